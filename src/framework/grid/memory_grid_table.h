@@ -1,0 +1,69 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/grid/matrix.h"
+
+namespace zoravi {
+
+inline constexpr std::string_view kZoneGrid = "[zone_grid]";
+inline constexpr std::string_view kElevationModel = "[elevation_model]";
+inline constexpr std::string_view kRelCellArea = "RelCellArea";
+
+/// The name of a grid of a land-use layer: "root_depth1". Layer 0 is the total of the cell.
+std::string LayerGridName(std::string_view name, int layer);
+
+/// An entry of the table of named grids.
+struct MemoryGrid {
+  std::string name;
+  std::string file;  // that it was read from or is written to
+  Grid data;
+  GridStack stack{};  // empty for a plain grid
+  // Raised by the daily land-use update and lowered by the grid's output.
+  bool vegetation_period_starts = false;
+  bool vegetation_period_ended = false;
+};
+
+/// Owns the grids that the objects of a run share, and finds them by name. An entry stays where it
+/// is, so that objects look their inputs up once and keep the references.
+class MemoryGridTable {
+ public:
+  /// Entries count from 1; this one is the first that cannot be used.
+  static constexpr int kLimit = 500;
+
+  /// Puts a grid into the first free entry. Of two grids with one name, look-ups find the first.
+  MemoryGrid& RegisterGrid(std::string_view name, std::string_view file, Grid data);
+  /// Destroys a grid. Look-ups end at the free entry that it leaves.
+  void UnregisterGrid(const MemoryGrid& entry);
+
+  int FirstFreeEntry() const;
+  /// Ends the run with the caller's own `message` when no entry is free.
+  void RequireFreeEntry(std::string_view message) const;
+
+  /// Null when there is no grid of that name.
+  MemoryGrid* FindEntry(std::string_view name);
+  Grid* FindGrid(std::string_view name);
+
+  /// A missing grid ends the run with a message that names it and its `user`.
+  MemoryGrid& RequireEntry(std::string_view name, std::string_view user);
+  Grid& RequireGrid(std::string_view name, std::string_view user);
+  /// The first of `names` that is present.
+  Grid& RequireOneOf(std::initializer_list<std::string_view> names, std::string_view user);
+
+  template <typename Visit>
+  void ForEachEntry(Visit&& visit) {
+    for (const auto& entry : entries_) {
+      if (!entry) break;
+      visit(*entry);
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<MemoryGrid>> entries_;
+};
+
+}  // namespace zoravi

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "framework/grid/raster.h"
+
+// The walks over the raster. The work on a row may write only to that row; then the results are the
+// same for any number of threads.
+
+namespace zoravi {
+
+void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work);
+
+/// Calls work(row) for every row, in parallel. When rows throw, the exception of the northernmost
+/// one is thrown on after the loop.
+template <typename Work>
+void ForEachRow(const Raster& raster, Work&& work) {
+  ForEachRowInParallel(raster, std::ref(work));
+}
+
+/// Calls work(cell) for the valid cells of one row, from west to east.
+template <typename Work>
+void ForEachValidCell(const Raster& raster, int row, Work&& work) {
+  for (const RowExtent span : raster.spans(row)) {
+    for (int column = span.first; column <= span.last; ++column) work(Cell{row, column});
+  }
+}
+
+/// Calls work(cell) for all valid cells, the rows in parallel.
+template <typename Work>
+void ForEachValidCell(const Raster& raster, Work&& work) {
+  ForEachRow(raster, [&](int row) { ForEachValidCell(raster, row, work); });
+}
+
+/// Calls work(cell) for all valid cells in reading order, in the calling thread.
+template <typename Work>
+void ForEachValidCellInOrder(const Raster& raster, Work&& work) {
+  for (int row = 1; row <= raster.rows(); ++row) ForEachValidCell(raster, row, work);
+}
+
+/// Calls work(cell) for every cell, valid or not, in reading order, in the calling thread.
+template <typename Work>
+void ForEachCellInOrder(const Raster& raster, Work&& work) {
+  for (int row = 1; row <= raster.rows(); ++row) {
+    for (int column = 1; column <= raster.columns(); ++column) work(Cell{row, column});
+  }
+}
+
+int ThreadCount();
+int ThreadNumber();
+
+/// Scratch space for a parallel walk: a copy for each thread, made once.
+template <typename T>
+class PerThread {
+ public:
+  explicit PerThread(const T& prototype = T()) : copies_(ThreadCount(), Padded{prototype}) {}
+
+  T& Local() { return copies_[ThreadNumber()].value; }
+
+ private:
+  struct alignas(64) Padded {
+    T value;
+  };
+
+  std::vector<Padded> copies_;
+};
+
+}  // namespace zoravi

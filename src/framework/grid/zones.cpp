@@ -1,0 +1,113 @@
+#include "framework/grid/zones.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/base/vectorised.h"
+#include "framework/grid/walk.h"
+
+namespace zoravi {
+namespace {
+
+/// Adds term(column) over a span in a fixed number of interleaved partial sums, which vector
+/// instructions of any width compute alike.
+template <typename Term>
+double SumOverSpan(RowExtent span, Term term) {
+  constexpr int kLanes = 16;
+  std::array<double, kLanes> lanes{};
+  std::ptrdiff_t column = span.first;
+  for (; column + kLanes - 1 <= span.last; column += kLanes) {
+#pragma omp simd
+    for (int lane = 0; lane < kLanes; ++lane) lanes[lane] += term(column + lane);
+  }
+  double rest = 0;
+  for (; column <= span.last; ++column) rest += term(column);
+  for (int lane = 0; lane < 8; ++lane) lanes[lane] += lanes[lane + 8];
+  for (int lane = 0; lane < 4; ++lane) lanes[lane] += lanes[lane + 4];
+  return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]) + rest;
+}
+
+ZORAVI_VECTORISED void SumSpans(std::span<const ZoneSpan> spans, const float* values,
+                                const float* weights, double* slots) {
+  const auto plain = [=](std::ptrdiff_t column) { return double{values[column]}; };
+  const auto weighted = [=](std::ptrdiff_t column) { return plain(column) * weights[column]; };
+  for (const ZoneSpan& span : spans) {
+    slots[span.slot] += weights ? SumOverSpan(span, weighted) : SumOverSpan(span, plain);
+  }
+}
+
+}  // namespace
+
+std::optional<int> ZoneList::IndexOf(int code) const {
+  const auto found = std::partition_point(records.begin(), records.end(),
+                                          [=](const ZoneRecord& zone) { return zone.code < code; });
+  if (found == records.end() || found->code != code) return std::nullopt;
+  return static_cast<int>(found - records.begin());
+}
+
+ZoneMap::ZoneMap(const Raster& raster, int zone_count, const std::function<int(Cell)>& zone_of,
+                 const Grid* weights)
+    : spans_(raster.rows() + 1),
+      row_slots_(raster.rows() + 2),
+      cell_counts_(zone_count),
+      zone_weights_(zone_count) {
+  TakeWeights(raster, weights);
+  std::vector<int> latest_slots(zone_count, -1);
+  for (int row = 1; row <= raster.rows(); ++row) MapRow(raster, row, zone_of, latest_slots);
+}
+
+ZoneMap::ZoneMap(const Raster& raster, const ZoneList& list, const Grid& codes, const Grid* weights)
+    : ZoneMap(
+          raster, list.size(),
+          [&](Cell cell) { return list.IndexOf(static_cast<int>(codes[cell])).value(); }, weights) {
+}
+
+void ZoneMap::TakeWeights(const Raster& raster, const Grid* weights) {
+  if (weights == nullptr) return;
+  ForEachValidCellInOrder(raster, [&](Cell cell) {
+    const float given = (*weights)[cell];
+    if (given == 1 || given <= -9999) return;
+    if (cell_weights_.empty()) cell_weights_ = raster.NewGrid(1);
+    cell_weights_[cell] = given;
+  });
+}
+
+void ZoneMap::MapRow(const Raster& raster, int row, const std::function<int(Cell)>& zone_of,
+                     std::vector<int>& latest_slots) {
+  std::vector<ZoneSpan>& found = spans_[row];
+  ForEachValidCell(raster, row, [&](Cell cell) {
+    const int zone = zone_of(cell);
+    if (latest_slots[zone] < row_slots_[row]) {
+      latest_slots[zone] = static_cast<int>(slot_zones_.size());
+      slot_zones_.push_back(zone);
+    }
+    if (found.empty() || found.back().zone != zone || found.back().last != cell.column - 1) {
+      found.push_back({{cell.column, cell.column}, zone, latest_slots[zone]});
+    }
+    found.back().last = cell.column;
+    cell_counts_[zone] += 1;
+    zone_weights_[zone] += cell_weights_.empty() ? 1 : cell_weights_[cell];
+  });
+  row_slots_[row + 1] = static_cast<int>(slot_zones_.size());
+}
+
+ZoneSums::ZoneSums(const ZoneMap& map)
+    : map_(&map), slots_(map.slot_zones_.size()), totals_(map.zone_count()) {}
+
+void ZoneSums::SumRow(int row, const float* values) {
+  std::fill(slots_.begin() + map_->row_slots_[row], slots_.begin() + map_->row_slots_[row + 1], 0);
+  const Grid& weights = map_->cell_weights_;
+  SumSpans(map_->spans(row), values, weights.empty() ? nullptr : weights[row], slots_.data());
+}
+
+std::span<const ZoneTotal> ZoneSums::Collect() {
+  for (int zone = 0; zone < map_->zone_count(); ++zone) {
+    totals_[zone] = {.cell_count = map_->cell_count(zone), .weight = map_->weight(zone)};
+  }
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    totals_[map_->slot_zones_[slot]].sum += slots_[slot];
+  }
+  return totals_;
+}
+
+}  // namespace zoravi

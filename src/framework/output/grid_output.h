@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "framework/base/date.h"
+#include "framework/grid/memory_grid_table.h"
+#include "framework/grid/raster.h"
+#include "framework/output/write_code.h"
+
+namespace zoravi {
+
+/// What a grid output needs of its run. All of it must outlive the output.
+struct GridOutputContext {
+  const Raster* raster;
+  const ModelTime* time;
+  MemoryGridTable* grids;
+  const Grid* weights;  // for the statistics in the file headers; may be null
+  std::string owner;    // the object that computes the grid, for messages
+  Calendar calendar{};  // says when a month ends
+};
+
+/// Accumulates and writes a registered grid as its write code asks.
+class GridOutput {
+ public:
+  GridOutput(GridOutputContext context, MemoryGrid& entry, int write_code);
+
+  /// Called once a step, when the grid is computed. A period that is still open when the run ends
+  /// is not written.
+  void Record(const ModelDate& date);
+
+  /// Whether `period` ends with the step of `date`.
+  bool IsDue(Period period, const ModelDate& date) const;
+  const WriteCode& code() const { return code_; }
+  const Raster& raster() const { return *context_.raster; }
+  MemoryGrid& entry() const { return *entry_; }
+
+ private:
+  void FindVegetationGrids();
+  void AccumulateRow(int row);
+  void RecordVegetationPeriod(const ModelDate& date);
+  void WriteSum(const ModelDate& date);
+  template <typename T>
+  void Write(std::string_view suffix, Matrix<T>& grid) const;
+
+  GridOutputContext context_;
+  MemoryGrid* entry_;
+  WriteCode code_;
+
+  // Each is empty unless the code asks for it.
+  Matrix<double> sum_;
+  Grid minimum_;
+  Grid maximum_;
+  Matrix<double> vegetation_sum_;
+  double step_count_ = 0;  // in sum_
+
+  const Grid* vegetation_start_ = nullptr;
+  const Grid* vegetation_stop_ = nullptr;
+  const Grid* vegetation_duration_ = nullptr;
+};
+
+}  // namespace zoravi
