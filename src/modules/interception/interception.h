@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "config/tables/parameter_tables.h"
+#include "framework/process/process_module.h"
+#include "modules/interception/interception_settings.h"
+
+namespace zoravi {
+
+/// Passes the water that leaves the snow cover, or the precipitation, down through the land-use
+/// layers of each cell. What evaporates on the way is taken off the potential transpiration.
+class Interception : public ProcessModule {
+ public:
+  static constexpr std::string_view kSection = "interception_model";
+
+  Interception(RunContext& run, ModuleSection& section, const ParameterTables& tables);
+
+  void RunTimeStep(const ModelDate& date);
+  void FlushBuffers() { results_.FlushBuffers(); }
+
+ private:
+  struct Vegetation {
+    const Grid& landuse;  // no-data where the layer is absent
+    const Grid& leaf_area_index;
+    const Grid& cover;
+  };
+  struct Demand {
+    Grid& transpiration;     // mm per step
+    const Grid& wet_canopy;  // mm per step
+  };
+  struct Canopy {
+    Result storage;      // mm
+    Result evaporation;  // mm per step
+    Result throughfall;  // mm per step
+  };
+
+  void FindInputs(int layer_count);
+  void AddCanopy(int layer);
+  void InterceptLayers(Cell cell);
+  float InterceptLayer(int layer, Cell cell, float water);
+  void ClearLayer(int layer, Cell cell);
+
+  InterceptionSettings settings_;
+  const ParameterTable<LanduseTableEntry>& landuse_table_;
+  const Grid* water_ = nullptr;    // mm per step
+  const Grid* glacier_ = nullptr;  // null without glaciers
+
+  std::vector<Vegetation> vegetation_;  // from the top layer down
+  // Entry 0 is the total of the cell, entry k the k-th layer.
+  std::vector<Demand> demands_;
+  std::vector<Canopy> canopies_;
+  ResultList results_;
+};
+
+}  // namespace zoravi

@@ -1,0 +1,119 @@
+#include "modules/interception/interception.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "modules/interception/canopy.h"
+#include "support/expect_error.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr ModelDate kLastStep{2001, 12, 31, 24};
+constexpr Cell kWood{1, 1};
+constexpr Cell kGap{1, 2};  // its second layer is absent
+constexpr Cell kGlacier{1, 3};
+
+TEST(Canopy, CapacityTakesTheLandUsesOwnDepthFirst) {
+  EXPECT_FLOAT_EQ(CanopyCapacity(5, -1, 0.2F), 1);
+  EXPECT_FLOAT_EQ(CanopyCapacity(5, 0.3F, 0.2F), 1.5F);
+  EXPECT_EQ(CanopyCapacity(5, 0, 0.2F), 0);
+}
+
+/// Three cells whose layers each hold 1 mm and cover the ground.
+class InterceptionTest : public testing::Test {
+ protected:
+  void AddLayers(int count) {
+    tables.landuse.entries.resize(1);
+    tables.multilayer.entries.emplace_back().landuse_codes.resize(count);
+    for (int layer = 0; layer <= count; ++layer) {
+      run.AddGrid(LayerGridName("landuse", layer), 1)[kGap] = layer == 2 ? kNodata : 1;
+      run.AddGrid(LayerGridName("leaf_area_index", layer), 5);
+      run.AddGrid(LayerGridName("vegetation_coverage_degree", layer), 1);
+      run.AddGrid(LayerGridName("pot_transpiration", layer), layer == 0 ? 2 : 0.4F);
+      run.AddGrid(LayerGridName("potential_InterceptionEvap", layer), 0.8F);
+      run.AddGrid(LayerGridName("real_transpiration", layer), 0);
+    }
+  }
+
+  std::unique_ptr<Interception> Build(int method, int read_storage = 0, int on = 1) {
+    run.SetControlFile(fmt::format(
+        "[interception_model]\n{}\n60\n{}\ntf.grd\n0\ntf.txt 2001\nei.grd\n0\nei.txt 0\n"
+        "si.grd\n3\nsi.txt 0\n0.2\n{}\n",
+        on, method, read_storage));
+    return run.Build<Interception>(tables);
+  }
+
+  TestRun run{{{1, 1, 2}}};
+  ParameterTables tables;
+  Grid& water = run.AddGrid("precipitation", 3);
+  Grid& glacier = run.AddGrid("ice_firn", {{kNodata, kNodata, 1}});
+};
+
+TEST_F(InterceptionTest, SingleLayerEvaporatesItsTranspirationDemand) {
+  AddLayers(1);
+  Build(1)->RunTimeStep(kLastStep);
+  EXPECT_FLOAT_EQ(run.grid("throughfall0")[kWood], 2);
+  EXPECT_FLOAT_EQ(run.grid("interception_evaporation0")[kWood], 0.4F);
+  EXPECT_FLOAT_EQ(run.grid("interception_storage0")[kWood], 0.6F);
+  EXPECT_THAT(ToRows(run.grid("pot_transpiration0"))[0], ElementsAre(0, 0, 2));
+}
+
+TEST_F(InterceptionTest, WaterPassesAnAbsentLayerAndIsUntouchedOnAGlacier) {
+  AddLayers(3);
+  water.Fill(5);
+  const auto module = Build(2);
+  module->RunTimeStep(kLastStep);
+  module->FlushBuffers();
+
+  EXPECT_THAT(ToRows(run.grid("throughfall0"))[0], ElementsAre(2, 3, 5));
+  EXPECT_THAT(ToRows(run.grid("throughfall2"))[0], ElementsAre(3, 0, 0));
+  EXPECT_FLOAT_EQ(run.grid("interception_evaporation0")[kWood], 3 * 0.8F);
+  EXPECT_NEAR(run.grid("pot_transpiration0")[kWood], 2 - 3 * 0.4, 1e-6);
+  EXPECT_FLOAT_EQ(run.grid("pot_transpiration1")[kGlacier], 0.4F);
+  EXPECT_THAT(ReadText("tf_Layer_1.txt"),
+              HasSubstr("throughfall_in_mm_layer_1__submodel:interception_model\n"));
+  EXPECT_THAT(LoadSeries("tf.txt"), ElementsAre(ElementsAre(2.5, 5, 3.33333)));
+}
+
+TEST_F(InterceptionTest, ConservesWaterInEveryCell) {
+  AddLayers(3);
+  run.grid("vegetation_coverage_degree1").Fill(0.7F);
+  const auto module = Build(2);
+  std::mt19937 random(1);
+  const auto up_to = [&](float top) { return std::uniform_real_distribution(0.F, top)(random); };
+
+  for (int step = 0; step < 200; ++step) {
+    const Grid before = run.grid("interception_storage0").Clone();
+    water.Fill(step % 3 == 0 ? up_to(4) : 0);
+    run.grid("leaf_area_index1").Fill(up_to(6));
+    module->RunTimeStep({2001, 1, 1, 1});
+    for (const Cell cell : {kWood, kGap, kGlacier}) {
+      ASSERT_NEAR(run.grid("throughfall0")[cell] + run.grid("interception_evaporation0")[cell] +
+                      run.grid("interception_storage0")[cell] - before[cell],
+                  water[cell], 1e-6);
+    }
+  }
+}
+
+TEST_F(InterceptionTest, StartsFromStoredGridsAndKeepsThemWithoutEvaporation) {
+  AddLayers(1);
+  for (const char* file : {"si.grd", "si_Layer_1.grd"}) WriteText(file, AsciiGrid({{0.5, 1, 0}}));
+  water.Fill(0.25);
+  Build(3, 1)->RunTimeStep(kLastStep);
+  EXPECT_THAT(LoadGrid("si.grd").rows[0], ElementsAre(0.75, 1, 0));
+}
+
+TEST_F(InterceptionTest, SwitchAndMissingInputs) {
+  EXPECT_EQ(Build(1, 0, 0), nullptr);
+  ExpectError([&] { Build(1, 0, -1); }, 17, "found the switch -1");
+  ExpectError([&] { Build(1); }, 33, "landuse1 not found in memory");
+}
+
+}  // namespace
+}  // namespace zoravi::test

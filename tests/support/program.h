@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zoravi::test {
+
+struct Outcome {
+  int exit_code;  // 128 and more: ended by a signal
+  std::string output;
+  long peak_kilobytes;
+};
+
+struct ProgramOptions {
+  int threads = 2;
+  std::string input{};  // all of its standard input
+};
+
+/// The real zoravix, started in the working directory. Its output goes into a small pipe, so it
+/// cannot run far ahead of what the test has read.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& arguments, const ProgramOptions& options = {});
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  /// Reads on until the output holds `text`; false when the program ends before that.
+  bool ReadUntil(std::string_view text);
+  /// Presses Ctrl-C until the program answers; it ignores the key while it writes a file.
+  bool Interrupt();
+  Outcome Wait();
+
+ private:
+  bool ReadSome();
+
+  pid_t process_ = 0;
+  int pipe_ = -1;
+  std::string output_;
+};
+
+Outcome RunProgram(const std::vector<std::string>& arguments = {"model.ctrl"},
+                   const ProgramOptions& options = {});
+
+}  // namespace zoravi::test
