@@ -11,6 +11,9 @@ struct LanduseTableEntry {
 
 struct SoilTableEntry {
   int code = 0;
+  float f_cap = 0;               // % of the soil volume, usable field capacity
+  float m_sb = 0;                // % of the soil volume, fillable pores
+  float ksat_sarvik = 0;         // m/s
   float drainable_porosity = 0;  // share of the soil volume between field capacity and saturation
   float suction = 0;             // mm, at the wetting front
 };

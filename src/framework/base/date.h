@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/base/numbers.h"
+
 namespace zoravi {
 
 inline constexpr int kMinutesPerDay = 1440;
@@ -67,7 +69,7 @@ struct ModelTime {
 
   float ShiftHours() const { return min_to_int_end / 60; }
   /// The whole hour at which the step of `date` ends.
-  int EndHour(const ModelDate& date) const { return date.hour + static_cast<int>(ShiftHours()); }
+  int EndHour(const ModelDate& date) const { return date.hour + WholePart(ShiftHours()); }
   bool EndsDay(const ModelDate& date) const { return EndHour(date) == 24; }
   bool EndsRun(const ModelDate& date) const { return TimeIndex(date) >= TimeIndex(end); }
 };

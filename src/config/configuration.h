@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/regression_regions.h"
+#include "config/tables/parameter_tables.h"
+#include "framework/process/run_context.h"
+
+namespace zoravi {
+
+/// Sets a run up from its control file: fills the context with all that the other objects share,
+/// and owns the parameter tables. In the time loop it writes the variable grids.
+class Configuration {
+ public:
+  Configuration(RunContext& run, const std::string& control_path);
+  Configuration(const Configuration&) = delete;
+  Configuration& operator=(const Configuration&) = delete;
+
+  const ParameterTables& tables() const { return tables_; }
+  const RegressionRegions& regions() const { return regions_; }
+  /// Metres.
+  float max_elevation() const { return max_elevation_; }
+
+  void WriteVariableGrids(const ModelDate& date);
+
+ private:
+  void SetUpZones();
+
+  RunContext& run_;
+  ParameterTables tables_;
+  RegressionRegions regions_;
+  float max_elevation_ = 0;
+  std::vector<GridOutput> variable_grids_;
+};
+
+}  // namespace zoravi
