@@ -1,0 +1,37 @@
+#include "app/application.h"
+
+#include <ostream>
+
+namespace zoravi {
+
+Application::Application(const std::string& control_path, std::istream& in, std::ostream& out)
+    : in_(in), run_(out), configuration_(run_, control_path) {
+  const ParameterTables& tables = configuration_.tables();
+  interception_ =
+      BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
+}
+
+void Application::FlushBuffers() {
+  if (interception_) interception_->FlushBuffers();
+}
+
+void Application::Finish() {
+  run_.out << "end of simulation reached successfully!\nfree memory ...\n";
+  FlushBuffers();
+  run_.out << "meteointerpolators are freed...\n";
+
+  // A storage file that cannot be written must not cost the other outputs.
+  std::exception_ptr storage_failure;
+  [[maybe_unused]] const auto store = [&](auto& module) {
+    try {
+      module.WriteStorageFile();
+    } catch (const ModelError&) {
+      if (!storage_failure) storage_failure = std::current_exception();
+    }
+  };
+  if (storage_failure) std::rethrow_exception(storage_failure);
+
+  run_.out << "o.k.\nnow removing modules...o.k.\n\nthe end.\n";
+}
+
+}  // namespace zoravi

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "config/configuration.h"
+#include "framework/base/error.h"
+#include "framework/process/run_context.h"
+#include "modules/interception/interception.h"
+
+namespace zoravi {
+
+/// One model run: all its objects, and the time loop over them.
+class Application {
+ public:
+  /// Builds and links the objects.
+  Application(const std::string& control_path, std::istream& in, std::ostream& out);
+
+  /// Steps through the period. The result tells whether the operator interfered.
+  ExitCode Run();
+  /// Writes what is still buffered and the final state. Called only after a good run.
+  void Finish();
+
+ private:
+  void RunTimeStep(const ModelDate& date);
+  void AnswerCtrlC(const ModelDate& date);
+  void FlushBuffers();
+
+  std::istream& in_;
+  RunContext run_;
+  Configuration configuration_;
+  // A module that is switched off is null.
+  std::unique_ptr<Interception> interception_;
+};
+
+}  // namespace zoravi

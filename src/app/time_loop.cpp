@@ -1,0 +1,41 @@
+#include "app/application.h"
+#include "app/ctrl_c_menu.h"
+#include "framework/base/signals.h"
+
+namespace zoravi {
+namespace {
+
+/// Of the one step that a run without weather records makes.
+constexpr ModelDate kNoDate = {-9999, -9999, -9999, -9999};
+
+}  // namespace
+
+ExitCode Application::Run() {
+  SetCtrlCState(CtrlC::kNone);
+  InstallSigIntHandler();
+
+  const ModelDate date = kNoDate;
+  if (CtrlCState() == CtrlC::kPending) AnswerCtrlC(date);
+  RunTimeStep(date);
+
+  if (CtrlCState() == CtrlC::kStopping) return ExitCode::kStoppedByOperator;
+  return CtrlCState() == CtrlC::kPending ? ExitCode::kInterruptedInLastStep : ExitCode::kSuccess;
+}
+
+void Application::RunTimeStep(const ModelDate& date) {
+  if (interception_) interception_->RunTimeStep(date);
+  configuration_.WriteVariableGrids(date);
+}
+
+void Application::AnswerCtrlC(const ModelDate& date) {
+  const MenuAnswer answer = AskOperator(in_, run_.out);
+  if (answer == MenuAnswer::kStopAtOnce) throw ModelError(ExitCode::kCancelled, "");
+  if (answer == MenuAnswer::kFlush) FlushBuffers();
+
+  const bool stopping = answer == MenuAnswer::kStopAfterOutputs;
+  if (stopping && date != kNoDate) run_.time.end = date;
+  SetCtrlCState(stopping ? CtrlC::kStopping : CtrlC::kNone);
+  InstallSigIntHandler();
+}
+
+}  // namespace zoravi
