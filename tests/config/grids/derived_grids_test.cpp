@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "config/grids/cell_geometry.h"
+#include "config/grids/region_weights.h"
+#include "config/grids/slope_aspect.h"
+#include "config/grids/soil_parameter_grids.h"
+#include "support/expect_error.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Pointwise;
+
+constexpr float kNo = kNodata;
+
+TEST(CellSizes, TheMissingGridsFollowFromTheSuppliedOnes) {
+  using Triple = std::array<float, 3>;  // x, y, relative area; 0 where not supplied
+  const std::pair<Triple, Triple> cases[] = {
+      {{0, 0, 0}, {100, 100, 1}},  {{0, 0, 4}, {200, 200, 4}},   {{50, 400, 0}, {50, 400, 2}},
+      {{50, 0, 2}, {50, 400, 2}},  {{0, 400, 2}, {50, 400, 2}},  {{50, 0, 0}, {50, 200, 1}},
+      {{0, 400, 0}, {25, 400, 1}}, {{50, 400, 3}, {50, 400, 3}},
+  };
+  const char* names[] = {"CellSizeX", "CellSizeY", "RelCellArea"};
+  const char* files[] = {"[zone_grid].$csx", "[zone_grid].$csy", "[zone_grid].$rca"};
+  for (const auto& [supplied, expected] : cases) {
+    TestRun run({{1, kNo}});
+    for (int k = 0; k < 3; ++k) {
+      if (supplied[k] != 0) run.AddGrid(names[k], {{supplied[k], 7}});
+    }
+    CreateCellSizeGrids(run.context);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(ToRows(run.grid(names[k])), (Rows{{expected[k], kNo}})) << names[k];
+      EXPECT_EQ(std::filesystem::exists(files[k]), supplied[k] == 0);
+    }
+    EXPECT_EQ(Contains(run.messages.str(), "by more than 0.001%%\n"), supplied[2] == 3);
+  }
+}
+
+TEST(CellSizes, MustBePositive) {
+  const std::tuple<const char*, float, const char*> cases[] = {
+      {"CellSizeX", 0, "cell size in x direction is zero at row 1, column 1,\n"},
+      {"CellSizeY", 0, "cell size in y direction is zero"},
+      {"RelCellArea", kNo, "RelCellArea, row 1, column 1: found -9999"},
+  };
+  for (const auto& [name, value, message] : cases) {
+    TestRun run(Rows{{1}});
+    run.AddGrid(name, value);
+    ExpectError([&] { CreateCellSizeGrids(run.context); }, 64, message);
+  }
+}
+
+TEST(Coordinates, AddUpTheCellsToTheWestAndSouth) {
+  TestRun run({{1, kNo, 1}, {1, 1, 1}});
+  run.AddGrid("CellSizeX", 30);
+  run.AddGrid("CellSizeY", {{1, 1, 1}, {40, 50, 60}});
+  CreateCellSizeGrids(run.context);
+  CreateCoordinateGrids(run.context);
+  EXPECT_EQ(LoadGrid("[zone_grid].$cx").rows, (Rows{{0, kNo, 130}, {0, 30, 60}}));
+  EXPECT_EQ(LoadGrid("[zone_grid].$cy").rows, (Rows{{40, kNo, 60}, {0, 0, 0}}));
+}
+
+TEST(SlopeAndAspect, OfPlanesUpToTheirEdges) {
+  const struct {
+    float to_east, to_south, slope, aspect;  // rise in m per cell of 100 m
+  } cases[] = {{-100, 0, 45, 90}, {0, -100, 45, 180},       {1, 0, 0.5729, 270},
+               {0, 100, 45, 0},   {100, 100, 54.7356, 315}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    TestRun run(Rows(3, {1, 1, 1}));
+    Grid& elevation = run.AddGrid(kElevationModel, 0);
+    for (int k = 0; k < 9; ++k)
+      elevation[k / 3 + 1][k % 3 + 1] = k % 3 * c.to_east + k / 3 * c.to_south;
+    CreateSlopeAspectGrids(run.context);
+    const auto everywhere = [](float value) {
+      return testing::Each(testing::Each(FloatNear(value, 1e-4)));
+    };
+    EXPECT_THAT(LoadGrid("[elevation_model].$sl").rows, everywhere(c.slope));
+    EXPECT_THAT(LoadGrid("[elevation_model].$ex").rows, everywhere(c.aspect));
+  }
+}
+
+TEST(SoilParameterGrids, ComeFromTheTableUnlessSupplied) {
+  TestRun run({{1, kNo, 1}});
+  ParameterTable<SoilTableEntry> soils;
+  soils.entries.resize(2);
+  soils.entries[1].f_cap = 25;
+  soils.entries[1].m_sb = 35;
+  run.AddGrid("soil_types", 2);
+  run.AddGrid("root_depth1", 1.25);
+  run.AddGrid("hydraulic_conductivity", 7);
+  CreateSoilParameterGrids(run.context, soils);
+  EXPECT_EQ(LoadGrid("soil_types.$fk").rows, (Rows{{312.5, kNo, 312.5}}));
+  EXPECT_EQ(LoadGrid("soil_types.$na").rows, (Rows{{0.35F, kNo, 0.35F}}));
+  EXPECT_FALSE(std::filesystem::exists("soil_types.$k"));
+}
+
+/// Regions along one row of 100 m cells.
+struct RegionRun : TestRun {
+  RegionRun(const std::vector<float>& codes, double distance)
+      : TestRun({std::vector<float>(codes.size(), 1)}) {
+    AddGrid("regression_regions", {codes});
+    SetControlFile(fmt::format("[region_transition_distance]\n{}\n", distance));
+    regions = SetUpRegressionRegions(context);
+  }
+
+  std::vector<float> Row(std::string_view name) { return ToRows(grid(name))[0]; }
+
+  RegressionRegions regions;
+};
+
+TEST(Regions, OneRegionHasAllTheWeight) {
+  RegionRun run({4, 4}, 300);
+  EXPECT_EQ(LoadGrid("regression_regions.$rw1").rows, (Rows{{1, 1}}));
+  EXPECT_EQ(run.context.grids.FindGrid("regression_weights2"), nullptr);
+}
+
+TEST(Regions, TwoRegionsBlendLinearlyOverTheTransition) {
+  RegionRun run({7, 7, 7, 7, 3}, 300);
+  EXPECT_EQ(run.regions.IndexOf(7), 1);
+  EXPECT_EQ(run.regions.centres[1].mean_column, 2.5);
+  EXPECT_THAT(run.Row("regression_regions2"), ElementsAre(0, 3, 3, 3, 7));
+  EXPECT_THAT(run.Row("regression_weights2"),
+              Pointwise(FloatNear(1e-6), {0.F, 0.F, 1 / 6.F, 1 / 3.F, 1 / 3.F}));
+  EXPECT_THAT(RegionRun({7, 3}, 0).Row("regression_weights1"), ElementsAre(1, 1));
+}
+
+TEST(Regions, ACellBlendsTheTwoNearestOfMany) {
+  // For the cell of region 3 the reach is 4 and both neighbours are 1 away, so the distances are
+  // 3, 5, 5 and the offset is (0.9 - 0.5 cos(0.75 pi / 2)) / 8 = 0.088582.
+  RegionRun run({1, 2, 3, 4, 5}, 400);
+  EXPECT_EQ(run.Row("regression_regions2")[2], 4);
+  EXPECT_EQ(run.Row("regression_regions3")[2], 2);
+  EXPECT_NEAR(run.Row("regression_weights1")[2], 0.244751 / 0.467587, 1e-5);
+  EXPECT_NEAR(run.Row("regression_weights2")[2], 0.111418 / 0.467587, 1e-5);
+  EXPECT_NEAR(run.Row("regression_weights3")[2], 0.111418 / 0.467587, 1e-5);
+}
+
+TEST(Regions, BadCodes) {
+  ExpectError([] { RegionRun({1, kNo}, 1); }, 3, "invalid region code in regression_regions");
+  std::vector<float> codes;
+  while (codes.size() < 31) codes.push_back(static_cast<float>(codes.size() + 1));
+  ExpectError([&] { RegionRun(codes, 1); }, 4, "(max. 30)");
+}
+
+}  // namespace
+}  // namespace zoravi::test

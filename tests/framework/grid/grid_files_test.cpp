@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "framework/grid/grid_reader.h"
+#include "framework/grid/grid_writer.h"
+#include "support/expect_error.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr float kNo = kNodata;
+
+Grid Read(TestRun& run, const std::string& text, bool fill_holes = false) {
+  WriteText("g.asc", text);
+  return ReadGrid("g.asc", run.context.raster, {.fill_holes = fill_holes}, "snow", run.messages);
+}
+
+TEST(GridFiles, WritingMasksOutsideTheExtentsAndWeighsTheHeader) {
+  TestRun run({{kNo, 1, kNo, 1}, {kNo, kNo, kNo, kNo}, {1, 1, kNo, kNo}});
+  const Grid weights = ToGrid({{1, 2, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+  Grid grid = ToGrid({{9, 1, kNo, 4}, {9, 9, 9, 9}, {2, -9998.5, 9, 9}});
+  WriteGrid("g.grd", grid, run.context.raster, &weights);
+
+  const Rows expected = {{kNo, 1, kNo, 4}, {kNo, kNo, kNo, kNo}, {2, -9998.5, kNo, kNo}};
+  const auto [header, rows] = LoadGrid("g.grd");
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(ToRows(grid), expected);
+  EXPECT_THAT((std::array{header.count, header.minimum, header.maximum, header.sum, header.mean}),
+              ElementsAre(4, 1, 4, 8, 2));
+  EXPECT_FLOAT_EQ(header.deviation, std::sqrt((22 - 16) / 3.F));
+  EXPECT_EQ(ToRows(Read(run, ReadText("g.grd"))), expected);
+}
+
+TEST(GridFiles, WriteFailures) {
+  TestRun run(Rows{{1}});
+  Grid grid = ToGrid({{kNo}});
+  const auto write = [&](const char* path) { WriteGrid(path, grid, run.context.raster, nullptr); };
+  write("empty.grd");
+  EXPECT_EQ(LoadGrid("empty.grd").header.mean, -9999);
+  ExpectError([&] { write("no/such.grd"); }, 26, "error opening no/such.grd\n");
+  ExpectError([&] { write("/dev/full"); }, 18, "write error /dev/full ! (18)\n");
+  grid[1][1] = NAN;
+  ExpectError([&] { write("nan.grd"); }, 103, "nan.grd, row 1, column 1");
+}
+
+TEST(GridFiles, ReadingChecksTheHeaderAndEveryValue) {
+  TestRun run({{1, 1}});
+  EXPECT_EQ(Read(run, "ncols 2 b 1 c 0.7 d 0 e 100 f -99999 5 6")[1][2], 6);
+  const struct {
+    const char* text;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"ncols 2 b 1 c 0 d 0 e 100.5 f -9999 5 6", 24, "(in snow)!\nzones.asc g.asc\n2 2\n1 1\n"},
+      {"ncols 2 b 1 c 0 d 0 e 100 f -9998 5 6", 24, "-9999 -9998\n"},
+      {"NCOLS 2 nrows 1 xllcorner 0 yllcorner 0 cellsize 100 nodata -9999 5 6", 24, ""},
+      {"ncols 2 b 1 c 0 d", 22, "error reading g.asc \n"},
+      {"short", 22, "error reading g.asc\n"},
+      {"ncols 2 b 1 c 0 d 0 e 100 f -9999 5 nan", 22, "in ASCII-Format in row 1, col 2\n"},
+  };
+  for (const auto& c : cases) ExpectError([&] { Read(run, c.text); }, c.code, c.message);
+}
+
+TEST(GridFiles, AMissingFileIsTriedSixTimes) {
+  TestRun run(Rows{{1}});
+  ExpectError([&] { ReadGrid("none", run.context.raster, {}, "snow", run.messages); }, 21,
+              "still error opening none - no retry.");
+  EXPECT_THAT(run.messages.str(),
+              testing::ContainsRegex("= 5.*= 4.*= 3.*= 2.*retriesleft = 1\\)\n$"));
+}
+
+TEST(GridFiles, AZoneGridWithImpossibleSizesIsRefused) {
+  ScratchDirectory directory;
+  for (const char* sizes : {"ncols 0 b 1 c 0 d 0 e 1", "ncols 1e9 b 1e9 c 0 d 0 e 1",
+                            "ncols 1 b -1 c 0 d 0 e 1", "ncols 1 b 1 c 0 d 0 e 0"}) {
+    WriteText("z.asc", fmt::format("{} f -9999 1", sizes));
+    ExpectError([] { ReadZoneGrid("z.asc"); }, 22, "z.asc");
+  }
+  ExpectError([] { ReadZoneGrid("none"); }, 21, "error opening none\n");
+}
+
+TEST(HoleFilling, SearchesFromTheNorthAndNeverCopiesAFilledHole) {
+  TestRun run(Rows(3, {1, 1, 1}));
+  const Grid grid = Read(run,
+                         "ncols 3 b 3 c 0 d 0 e 100 f -99999\n"
+                         "-99999 -99999 3\n4 -99999 6\n7 8 -99999",
+                         true);
+  EXPECT_EQ(ToRows(grid), (Rows{{4, 3, 3}, {4, 4, 6}, {7, 8, 6}}));
+  EXPECT_THAT(ReadText("modell.log"),
+              HasSubstr("y: 3 x: 3  in g.asc -9999.000000 replaced by 6.000000!\n"
+                        "in g.asc: 4 nodata values replaced!\n\n"));
+}
+
+TEST(HoleFilling, ReachesTenRows) {
+  TestRun run(Rows(12, {1}));
+  Rows values(12, {kNo});
+  values[0] = {5};
+  ExpectError([&] { Read(run, AsciiGrid(values), true); }, 25, "too big hole at x/y = 1/12\n!\n");
+  EXPECT_THAT(ReadText("modell.log"), HasSubstr("In g.asc is a too big hole"));
+}
+
+}  // namespace
+}  // namespace zoravi::test

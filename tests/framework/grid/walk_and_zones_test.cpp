@@ -1,0 +1,65 @@
+#include <gmock/gmock.h>
+#include <omp.h>
+
+#include <cmath>
+
+#include "framework/grid/walk.h"
+#include "framework/grid/zones.h"
+#include "support/expect_error.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+/// Large enough for threads: three zones in slanted stripes, with holes.
+Rows StripedZones() {
+  Rows rows(120, std::vector<float>(150));
+  for (int row = 0; row < 120; ++row) {
+    for (int column = 0; column < 150; ++column) {
+      rows[row][column] = (row * 7 + column) % 61 == 0 ? kNodata : (row + column) / 37 % 3;
+    }
+  }
+  return rows;
+}
+
+TEST(ZoneSums, MatchAPlainSumAndDoNotDependOnTheThreadCount) {
+  Rows weights(120, std::vector<float>(150, 0.75));
+  weights[5][5] = kNodata;  // counts as 1
+  TestRun run(StripedZones(), weights);
+  const Raster& raster = run.context.raster;
+  ASSERT_GT(raster.band_starts().size(), 8U);
+
+  Grid values = raster.NewGrid();
+  std::vector<long double> expected(3);
+  ForEachValidCellInOrder(raster, [&](Cell cell) {
+    values[cell] = std::exp(std::sin(static_cast<float>(cell.row * cell.column)) * 20);
+    const double weight = cell.row == 6 && cell.column == 6 ? 1 : 0.75;
+    expected[static_cast<int>(raster.zone_grid()[cell])] += values[cell] * weight;
+  });
+
+  ZoneSums sums(run.context.zones.map);
+  const auto sum_with = [&](int threads) {
+    omp_set_num_threads(threads);
+    ForEachRow(raster, [&](int row) { sums.SumRow(row, values[row]); });
+    std::vector<double> totals;
+    for (const ZoneTotal& total : sums.Collect()) totals.push_back(total.sum);
+    return totals;
+  };
+  const std::vector<double> serial = sum_with(1);
+  for (int zone = 0; zone < 3; ++zone) EXPECT_NEAR(serial[zone] / expected[zone], 1, 1e-13);
+  EXPECT_EQ(sum_with(7), serial);
+}
+
+TEST(Walk, ThrowsTheFailureOfTheNorthernmostRow) {
+  TestRun run(StripedZones());
+  ExpectError(
+      [&] {
+        ForEachRow(run.context.raster, [](int row) {
+          if (row >= 33) Fail(ExitCode::kCapillaryRise, "row {}.", row);
+        });
+      },
+      55, "row 33.");
+}
+
+}  // namespace
+}  // namespace zoravi::test
