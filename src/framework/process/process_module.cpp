@@ -49,6 +49,10 @@ void ProcessModule::CheckSurfaceModule(const ModuleSection& section) const {
   if (switch_value_ < 0) {
     section.reader.Refuse(fmt::format("the switch {}", switch_value_), "0 (off) or 1 (on)");
   }
+  CheckRunHasDates(section);
+}
+
+void ProcessModule::CheckRunHasDates(const ModuleSection& section) const {
   if (run_.meteo_names.empty()) {
     section.reader.Refuse("a module that needs dates", "at least one variable in [meteo_names]");
   }

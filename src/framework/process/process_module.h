@@ -52,8 +52,9 @@ class ProcessModule {
   RunContext& run() const { return run_; }
   const Raster& raster() const { return run_.raster; }
 
-  /// For the modules of the land surface: refuses a negative switch, and a run without weather
-  /// records, whose only step has no date.
+  /// Refuses a run without weather records, whose only step has no date.
+  void CheckRunHasDates(const ModuleSection& section) const;
+  /// For the modules of the land surface: refuses that too, and a negative switch.
   void CheckSurfaceModule(const ModuleSection& section) const;
 
   Grid* FindGrid(std::string_view grid) const { return run_.grids.FindGrid(grid); }

@@ -1,0 +1,21 @@
+#include "modules/radiation/night_temperature.h"
+
+#include "framework/grid/walk.h"
+
+namespace zoravi {
+
+NightTemperature::NightTemperature(RunContext& run, float step_minutes)
+    : raster_(&run.raster), temperature_(run.grids.FindGrid("temperature")) {
+  if (temperature_ == nullptr || step_minutes <= 720) return;
+  run.grids.RequireFreeEntry(
+      "kein freies Grid mehr fuer Tnacht, gridmaxanzahl hoeher als 500 setzen!\n");
+  night_ = &run.grids.RegisterGrid("temperature_night", "$$temperature_night$$", raster_->NewGrid())
+                .data;
+}
+
+void NightTemperature::RunTimeStep() {
+  if (night_ == nullptr) return;
+  ForEachValidCell(*raster_, [&](Cell cell) { (*night_)[cell] = (*temperature_)[cell]; });
+}
+
+}  // namespace zoravi

@@ -1,0 +1,119 @@
+#include "modules/radiation/radiation_correction.h"
+
+#include "framework/grid/walk.h"
+#include "modules/radiation/insolation.h"
+
+namespace zoravi {
+
+RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section)
+    : ProcessModule(run, section, "expokorr"),
+      settings_(ReadRadiationSettings(section.reader, step_minutes())),
+      elevation_(RequireGrid(kElevationModel)),
+      normals_(ComputeNormals()),
+      sunshine_(FindGrid("sunshine_duration")),
+      temperature_(FindGrid("temperature")),
+      factor_(AddFactor()),
+      shadow_(AddResult({.name = "Shadow", .settings = {settings_.shadow}})),
+      steps_since_recomputation_(settings_.recompute_interval) {
+  CheckRunHasDates(section);
+  if (settings_.CastsShadows()) terrain_shadows_.emplace(raster(), elevation_);
+  if (settings_.CorrectsTemperature() && temperature_ != nullptr) {
+    run.grids.RequireFreeEntry(
+        "kein freies Grid mehr fuer Tkorr, gridmaxanzahl hoeher als 500 setzen!\n");
+    corrected_temperature_.emplace(
+        AddResult({.name = "corr_temperature", .settings = {settings_.corrected_temperature}}));
+  }
+}
+
+RadiationCorrection::Normals RadiationCorrection::ComputeNormals() const {
+  const Grid& aspect = RequireGrid("slope_aspect");
+  const Grid& slope = RequireGrid("slope_angle");
+  Normals normals{raster().NewGrid(), raster().NewGrid(), raster().NewGrid()};
+  ForEachValidCell(raster(), [&](Cell cell) {
+    const Direction normal = DirectionOf(aspect[cell] * kPi / 180, slope[cell] * kPi / 180);
+    normals.east[cell] = static_cast<float>(normal.east);
+    normals.north[cell] = static_cast<float>(normal.north);
+    normals.up[cell] = static_cast<float>(normal.up);
+  });
+  return normals;
+}
+
+Result RadiationCorrection::AddFactor() const {
+  run().grids.RequireFreeEntry(kNoFreeGridForModule);
+  return AddResult({.name = "radiation_correction", .settings = {settings_.factor}});
+}
+
+void RadiationCorrection::RunTimeStep(const ModelDate& date) {
+  if (steps_since_recomputation_ < settings_.recompute_interval) {
+    ++steps_since_recomputation_;
+    if (corrected_temperature_) ForEachRow(raster(), [&](int row) { CorrectTemperature(row); });
+    return;
+  }
+  steps_since_recomputation_ = 1;
+  ReportProgress(date);
+  Recompute(date);
+  factor_.Record(date);
+  if (corrected_temperature_) corrected_temperature_->Record(date);
+  shadow_.Record(date);
+}
+
+void RadiationCorrection::Recompute(const ModelDate& date) {
+  if (level_radiation_ > 0) ForEachValidCell(raster(), [&](Cell cell) { factor_[cell] = 0; });
+  level_radiation_ = 0;
+
+  // The shadows of the sub-steps are filed under ten times the hour, plus 0, 1, 2 and so on.
+  ModelDate shadow_date = date;
+  shadow_date.hour *= 10;
+  const float end_hour = static_cast<float>(date.hour) + run().time.ShiftHours();
+  for (SubSteps sub_steps(date, run().location, end_hour, step_minutes(), settings_.sub_step_count);
+       !sub_steps.AtEnd(); sub_steps.Advance()) {
+    RunSubStep(sub_steps.Sun());
+    shadow_.Record(shadow_date);
+    ++shadow_date.hour;
+  }
+
+  ForEachRow(raster(), [&](int row) {
+    if (level_radiation_ > 0) NormaliseFactor(row);
+    if (corrected_temperature_) CorrectTemperature(row);
+  });
+}
+
+void RadiationCorrection::RunSubStep(const Sunlight& sun) {
+  if (sun.is_night) {
+    if (has_shadows_) ForEachValidCell(raster(), [&](Cell cell) { shadow_[cell] = 0; });
+    has_shadows_ = false;
+    return;
+  }
+  has_shadows_ = terrain_shadows_.has_value();
+  if (has_shadows_) terrain_shadows_->Cast(sun.position);
+  ForEachRow(raster(), [&](int row) {
+    if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
+    if (sun.clear_sky > 0) AddSunlight(row, sun);
+  });
+  level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
+}
+
+void RadiationCorrection::AddSunlight(int row, const Sunlight& sun) {
+  ForEachValidCell(raster(), row, [&](Cell cell) {
+    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
+    const double share = ReceivedShare(shadow_[cell] == 0 ? cos_incidence : 0, sun.direction.up,
+                                       sunshine_ != nullptr ? (*sunshine_)[cell] : 1);
+    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
+  });
+}
+
+void RadiationCorrection::NormaliseFactor(int row) {
+  ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] /= level_radiation_; });
+}
+
+void RadiationCorrection::CorrectTemperature(int row) {
+  Result& corrected = *corrected_temperature_;
+  ForEachValidCell(raster(), row, [&](Cell cell) { corrected[cell] = (*temperature_)[cell]; });
+  if (sunshine_ == nullptr || level_radiation_ <= 0) return;
+  ForEachValidCell(raster(), row, [&](Cell cell) {
+    corrected[cell] += TemperatureShift(factor_[cell], settings_.spread_factor, (*sunshine_)[cell]);
+  });
+}
+
+}  // namespace zoravi

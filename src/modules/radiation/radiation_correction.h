@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "framework/process/process_module.h"
+#include "modules/radiation/radiation_settings.h"
+#include "modules/radiation/sub_steps.h"
+#include "modules/radiation/terrain_shadows.h"
+
+namespace zoravi {
+
+/// Computes how much direct sunlight each cell receives, with its slope and in the shadows of the
+/// terrain, compared with level and open ground; and from that factor, a corrected temperature.
+class RadiationCorrection : public ProcessModule {
+ public:
+  static constexpr std::string_view kSection = "radiation_correction";
+
+  RadiationCorrection(RunContext& run, ModuleSection& section);
+
+  void RunTimeStep(const ModelDate& date);
+
+  /// The factor for evapotranspiration and snow; null unless the switch is 1.
+  const Grid* GetRadiationCorrectionGrid() const {
+    return switch_value() == 1 ? &factor_.grid() : nullptr;
+  }
+
+ private:
+  /// The normal of each cell's surface.
+  struct Normals {
+    Grid east;
+    Grid north;
+    Grid up;
+  };
+
+  Normals ComputeNormals() const;
+  Result AddFactor() const;
+  void Recompute(const ModelDate& date);
+  void RunSubStep(const Sunlight& sun);
+  void AddSunlight(int row, const Sunlight& sun);
+  void NormaliseFactor(int row);
+  void CorrectTemperature(int row);
+
+  RadiationSettings settings_;
+  const Grid& elevation_;  // m
+  Normals normals_;
+  const Grid* sunshine_;     // relative duration, 0 to 1; may be null
+  const Grid* temperature_;  // °C; may be null
+
+  Result factor_;                                // Wh/m² while the sub-steps are added up
+  Result shadow_;                                // 1 shaded, 0 lit
+  std::optional<Result> corrected_temperature_;  // °C
+  std::optional<TerrainShadows> terrain_shadows_;
+
+  float level_radiation_ = 0;  // Wh/m² on level, open ground in the step of the last recomputation
+  int steps_since_recomputation_;
+  bool has_shadows_ = false;  // whether shadow_ may hold any
+};
+
+}  // namespace zoravi

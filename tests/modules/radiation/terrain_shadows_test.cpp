@@ -1,0 +1,166 @@
+#include "modules/radiation/terrain_shadows.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "framework/grid/walk.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+Rows CastShadows(TerrainShadows& shadows, const Raster& raster, SunDirection sun) {
+  Grid shadow = raster.NewGrid();
+  shadows.Cast(sun);
+  for (int row = 1; row <= raster.rows(); ++row) shadows.CopyRow(row, shadow[row]);
+  return ToRows(shadow);
+}
+
+/// The tracing rule at its plainest: one ray after the other, one step after the other.
+Rows TraceOneByOne(const Raster& raster, const Grid& elevation, SunDirection sun) {
+  const int rows = raster.rows();
+  const int columns = raster.columns();
+  const int east = sun.azimuth <= 3.14159265359 ? 1 : -1;
+  const int north = sun.azimuth <= 1.570796326795 || sun.azimuth > 4.7123889803850005 ? 1 : -1;
+  const bool by_rows = std::abs(std::cos(sun.azimuth)) > 0.707106781;
+  const double along = by_rows ? std::cos(sun.azimuth) : std::sin(sun.azimuth);
+  const double across = by_rows ? std::sin(sun.azimuth) : std::cos(sun.azimuth);
+  const int major = by_rows ? rows : columns;
+  const int minor = static_cast<int>(std::abs(major * across / along));
+  const auto rise = static_cast<float>(std::tan(sun.elevation) * std::abs(kCellSize / along));
+  float top = -1e10F;
+  ForEachValidCellInOrder(raster, [&](Cell cell) { top = std::max(top, elevation[cell]); });
+
+  Grid shadow = raster.NewGrid();
+  ForEachCellInOrder(raster, [&](Cell nth) {
+    const Cell start{north > 0 ? rows + 1 - nth.row : nth.row,
+                     east > 0 ? nth.column : columns + 1 - nth.column};
+    if (!raster.IsValid(start)) return;
+    std::vector<Cell> passed;
+    Cell at = start;
+    float height = elevation[start];
+    int accumulator = major / 2;
+    while (at.row != (north > 0 ? 1 : rows) && at.column != (east > 0 ? columns : 1) &&
+           height < top && shadow[start] == 0) {
+      if (passed.empty() || sun.elevation <= 0.3) passed.push_back(at);
+      height += rise;
+      accumulator -= minor;
+      const bool diagonal = accumulator <= 0;
+      if (diagonal) accumulator += major;
+      if (by_rows || diagonal) at.row -= north;
+      if (!by_rows || diagonal) at.column += east;
+      if (elevation[at] <= height) continue;
+      for (const Cell cell : passed) shadow[cell] = raster.IsValid(cell) ? 1 : kNodata;
+    }
+  });
+  return ToRows(shadow);
+}
+
+TEST(TerrainShadows, WallThrowsItsShadowAwayFromTheSunInEveryQuadrant) {
+  constexpr int kSize = 61;
+  constexpr int kMiddle = 30;  // from 0
+  constexpr float kWall = 330;
+  const TestRun run(Rows(kSize, std::vector<float>(kSize, 1)));
+  const Raster& raster = run.context.raster;
+
+  for (const double azimuth : {25, 65, 115, 155, 205, 245, 295, 335}) {
+    const double north = std::cos(azimuth * kDegree);
+    const double east = std::sin(azimuth * kDegree);
+    // The wall stands across the axis that is nearer to the sun's direction.
+    const bool runs_east = std::abs(north) > std::abs(east);
+    const auto cell_at = [&](int distance) {
+      return runs_east ? Cell{kMiddle + (north > 0 ? distance : -distance), kMiddle}
+                       : Cell{kMiddle, kMiddle + (east > 0 ? -distance : distance)};
+    };
+    Grid elevation = raster.NewGrid();
+    for (int i = 1; i <= kSize; ++i) {
+      elevation[runs_east ? Cell{kMiddle + 1, i} : Cell{i, kMiddle + 1}] = kWall;
+    }
+    TerrainShadows shadows(raster, elevation);
+
+    // 330 m * cos(25°) / tan(elevation) is 356 m and 1697 m.
+    for (const auto& [degrees, length] : {std::pair(40, 3), std::pair(10, 16)}) {
+      const Rows shadow = CastShadows(shadows, raster, {azimuth * kDegree, degrees * kDegree});
+      for (int distance = -kMiddle; distance <= kMiddle; ++distance) {
+        const Cell cell = cell_at(distance);
+        ASSERT_EQ(shadow[cell.row][cell.column], distance >= 1 && distance <= length ? 1 : 0)
+            << "azimuth " << azimuth << ", elevation " << degrees << ", distance " << distance;
+      }
+    }
+  }
+}
+
+struct Landscape {
+  int rows;
+  int columns;
+  float hills;      // m
+  float roughness;  // m
+};
+
+class RandomTerrain : public testing::TestWithParam<Landscape> {
+ protected:
+  double Between(double low, double high) {
+    return std::uniform_real_distribution(low, high)(random_);
+  }
+
+  /// With scattered holes and a missing corner.
+  Rows Zones() {
+    Rows zones(GetParam().rows, std::vector<float>(GetParam().columns, 1));
+    for (int row = 0; row < GetParam().rows; ++row) {
+      for (int column = 0; column < GetParam().columns; ++column) {
+        const bool in_corner = row < GetParam().rows / 3 && column < GetParam().columns / 4 + row;
+        if (in_corner || Between(0, 1) < 0.05) zones[row][column] = kNodata;
+      }
+    }
+    zones.back().back() = 1;
+    return zones;
+  }
+
+  /// Some of the holes have no elevation, and some tower over all valid cells.
+  Grid Elevation(const Raster& raster) {
+    Grid elevation = raster.NewGrid();
+    ForEachCellInOrder(raster, [&](Cell cell) {
+      const double hill = std::sin(cell.row / 17.0) * std::cos(cell.column / 23.0);
+      double height = 2000 + GetParam().hills * hill + GetParam().roughness * Between(0, 1);
+      if (!raster.IsValid(cell) && Between(0, 1) < 0.3) height = kNodata;
+      if (!raster.IsValid(cell) && Between(0, 1) < 0.002) height = 4000;
+      elevation[cell] = static_cast<float>(height);
+    });
+    return elevation;
+  }
+
+ private:
+  std::mt19937 random_{7};
+};
+
+TEST_P(RandomTerrain, HasTheShadowsOfRaysTracedOneByOne) {
+  const TestRun run(Zones());
+  const Raster& raster = run.context.raster;
+  const Grid elevation = Elevation(raster);
+  TerrainShadows shadows(raster, elevation);
+
+  for (int turn = 0; turn <= 24; ++turn) {
+    // The axes and diagonals exactly, and two directions in between.
+    const double azimuth = (15 * turn + (turn % 3 == 0 ? 0 : Between(-14, 14))) * kDegree;
+    for (const double height : {Between(-0.05, 0), 0.0, Between(0, 0.1), Between(0.1, 0.3), 0.3,
+                                Between(0.3, 0.6), Between(0.6, 1.57)}) {
+      ASSERT_TRUE(CastShadows(shadows, raster, {azimuth, height}) ==
+                  TraceOneByOne(raster, elevation, {azimuth, height}))
+          << "azimuth " << azimuth << ", elevation " << height;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerrainShadows, RandomTerrain,
+                         testing::Values(Landscape{110, 141, 900, 20}, Landscape{70, 64, 100, 400},
+                                         Landscape{90, 100, 0, 0.001F}, Landscape{300, 5, 500, 50},
+                                         Landscape{4, 300, 500, 50}, Landscape{1, 40, 0, 300},
+                                         Landscape{40, 1, 0, 300}));
+
+}  // namespace
+}  // namespace zoravi::test
