@@ -7,6 +7,9 @@ namespace zoravi {
 Application::Application(const std::string& control_path, std::istream& in, std::ostream& out)
     : in_(in), run_(out), configuration_(run_, control_path) {
   const ParameterTables& tables = configuration_.tables();
+  const ModuleSection radiation_section = OpenModuleSection(run_, RadiationCorrection::kSection);
+  radiation_ = BuildIfActive<RadiationCorrection>(run_, radiation_section);
+  night_temperature_.emplace(run_, radiation_section.step_minutes);
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
 }

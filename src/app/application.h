@@ -2,12 +2,15 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/configuration.h"
 #include "framework/base/error.h"
 #include "framework/process/run_context.h"
 #include "modules/interception/interception.h"
+#include "modules/radiation/night_temperature.h"
+#include "modules/radiation/radiation_correction.h"
 
 namespace zoravi {
 
@@ -30,7 +33,9 @@ class Application {
   std::istream& in_;
   RunContext run_;
   Configuration configuration_;
+  std::optional<NightTemperature> night_temperature_;
   // A module that is switched off is null.
+  std::unique_ptr<RadiationCorrection> radiation_;
   std::unique_ptr<Interception> interception_;
 };
 

@@ -23,6 +23,8 @@ ExitCode Application::Run() {
 }
 
 void Application::RunTimeStep(const ModelDate& date) {
+  night_temperature_->RunTimeStep();
+  if (radiation_) radiation_->RunTimeStep(date);
   if (interception_) interception_->RunTimeStep(date);
   configuration_.WriteVariableGrids(date);
 }
