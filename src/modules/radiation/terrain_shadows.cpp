@@ -31,6 +31,7 @@ ZORAVI_VECTORISED std::array<int, kBundle> TraceBundle(const float* start,
   for (int first = 1; first <= last_step; first += kLeg) {
     for (int step = first; step <= std::min(first + kLeg - 1, last_step); ++step) {
       const float* ground = start + path[step];
+#pragma omp simd
       for (int ray = 0; ray < kBundle; ++ray) {
         const bool goes_on = height[ray] < ceiling;
         height[ray] += rise;
