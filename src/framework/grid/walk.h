@@ -27,6 +27,18 @@ void ForEachValidCell(const Raster& raster, int row, Work&& work) {
   }
 }
 
+/// The same for the row kernels of a ZORAVI_VECTORISED function. The work on a cell must not touch
+/// what is written for another one, so that several can be computed at once.
+template <typename Work>
+void ForEachIndependentCell(const Raster& raster, int row, Work&& work) {
+  for (const RowExtent span : raster.spans(row)) {
+#if !defined(__clang__)
+#pragma GCC ivdep
+#endif
+    for (int column = span.first; column <= span.last; ++column) work(Cell{row, column});
+  }
+}
+
 /// Calls work(cell) for all valid cells, the rows in parallel.
 template <typename Work>
 void ForEachValidCell(const Raster& raster, Work&& work) {
