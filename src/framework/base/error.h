@@ -89,6 +89,10 @@ enum class ExitCode {
   kInflowNotConnected = 302,
   kAbstractionNotConnected = 303,
   kUnknownMultilayerCode = 311,
+  kExternalGridUnreadable = 1001,
+  kSemaphoreNotRemoved = 1001,
+  kExternalGridNotRemoved = 1002,
+  kUnknownCouplingName = 1004,
 };
 
 /// A failure that ends the program. The application prints what() as it stands, so the text brings

@@ -31,6 +31,9 @@ ZonalStatistic::ZonalStatistic(const StatisticSettings& settings, const Statisti
   if (!IsActive()) return;
   zones_ = zones;
   open_row_.resize(zones.size());
+  channel_.name = heading.title;
+  for (const ZoneRecord& zone : zones.records) channel_.zone_codes.push_back(zone.code);
+  channel_.values.resize(zones.size());
   ChooseColumns(output_list.first(std::min(output_list.size(), zones.records.size())));
   dates_.reserve(capacity_);
   values_.reserve(capacity_ * ColumnCount());
@@ -89,6 +92,7 @@ void ZonalStatistic::CloseStep(const ModelDate& date, std::span<const float> val
 }
 
 void ZonalStatistic::AddToRow(const ModelDate& date, int zone, const ZoneTotal& step) {
+  channel_.values[zone] = static_cast<float>(step.Mean());
   ZoneTotal& row = open_row_[zone];
   if (!code_.AveragesSteps()) row.cell_count = row.weight = 0;
   row.cell_count += step.cell_count;
@@ -146,13 +150,13 @@ void ZonalStatistic::FlushBuffer() {
   values_.clear();
 }
 
-void ZonalStatistic::Write(std::string_view text, WriteMode mode) const {
-  const WriteStatus status = WriteFile(file_, text, mode);
+void WriteStatisticFile(const std::string& path, std::string_view text, WriteMode mode) {
+  const WriteStatus status = WriteFile(path, text, mode);
   if (status == WriteStatus::kNotOpened) {
-    Fail(ExitCode::kStatisticNotOpened, "error opening \n{}\n", file_);
+    Fail(ExitCode::kStatisticNotOpened, "error opening \n{}\n", path);
   }
   if (status != WriteStatus::kWritten) {
-    Fail(ExitCode::kStatisticNotWritten, "Fehler beim Schliessen {}\n", file_);
+    Fail(ExitCode::kStatisticNotWritten, "Fehler beim Schliessen {}\n", path);
   }
 }
 

@@ -36,6 +36,16 @@ struct StatisticHeading {
   int decimals = 5;
 };
 
+/// Writes to a file of statistics; a failure ends the run.
+void WriteStatisticFile(const std::string& path, std::string_view text, WriteMode mode);
+
+/// The latest step of a statistic, for those who take it from memory.
+struct StatisticChannel {
+  std::string name;  // the title of the file
+  std::vector<int> zone_codes;
+  std::vector<float> values;  // by zone
+};
+
 /// A time series file with a column for each zone and the area-weighted total. Rows are buffered
 /// until the buffer is full or FlushBuffer is called. With an inactive statcode nothing happens.
 class ZonalStatistic {
@@ -47,6 +57,7 @@ class ZonalStatistic {
       : ZonalStatistic(settings, heading, zones, output_list, out, Total::kShown) {}
 
   bool IsActive() const { return code_.IsActive(); }
+  const StatisticChannel& channel() const { return channel_; }
 
   /// Ends a step with what the cells of each zone add up to.
   void CloseStep(const ModelDate& date, std::span<const ZoneTotal> totals);
@@ -61,7 +72,7 @@ class ZonalStatistic {
                  const ZoneList& zones, std::span<const int> output_list, std::ostream& out,
                  Total total);
 
-  void Write(std::string_view text, WriteMode mode) const;
+  void Write(std::string_view text, WriteMode mode) const { WriteStatisticFile(file_, text, mode); }
   const std::vector<int>& shown_zones() const { return shown_zones_; }
   int decimals() const { return decimals_; }
 
@@ -79,6 +90,7 @@ class ZonalStatistic {
   std::ostream* out_;
   ZoneList zones_;
   std::vector<int> shown_zones_;
+  StatisticChannel channel_;
 
   std::vector<ZoneTotal> open_row_;  // by zone
   int steps_in_row_ = 0;
