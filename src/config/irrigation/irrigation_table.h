@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "config/irrigation/irrigation_calendar.h"
+#include "framework/input/control_file.h"
+
+namespace zoravi {
+
+struct IrrigationEntry {
+  int code = 0;
+  std::string name;
+  int method = 0;      // of the calendar: 1 a table, 2 descriptions, else there is none
+  int origin = 0;      // of the water
+  double psi_dry = 0;  // suction of the dry soil
+  double psi_wet = 0;  // suction of the wet soil
+  std::vector<IrrigationEvent> events;
+};
+
+struct IrrigationTable {
+  int switch_value = 0;  // 0: off
+  std::vector<IrrigationEntry> entries;
+};
+
+/// Reads [irrigation] and, if that switches it on, [irrigation_table]. Model variant 1, that of
+/// every run, has no irrigation and reads neither.
+IrrigationTable ReadIrrigationTable(const ControlFile& control, int model_variant,
+                                    const Calendar& calendar, std::ostream& out);
+
+}  // namespace zoravi
