@@ -2,10 +2,13 @@
 
 #include <ostream>
 
+#include "config/substances/substance_configuration.h"
+
 namespace zoravi {
 
 Application::Application(const std::string& control_path, std::istream& in, std::ostream& out)
     : in_(in), run_(out), configuration_(run_, control_path) {
+  const SubstanceConfiguration substances(run_.control, out);  // checked, but not transported
   const ParameterTables& tables = configuration_.tables();
   const ModuleSection radiation_section = OpenModuleSection(run_, RadiationCorrection::kSection);
   radiation_ = BuildIfActive<RadiationCorrection>(run_, radiation_section);

@@ -36,6 +36,7 @@ Configuration::Configuration(RunContext& run, const std::string& control_path) :
   CheckIceFirnCodes(run);
   ClearCellsWithoutLake(run);
   regions_ = SetUpRegressionRegions(run);
+  coupling_ = ReadExternalCoupling(run.control);
 }
 
 /// The areas of the zones count only cell weights that the control file supplies; their statistics

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/coupling/coupling_settings.h"
 #include "config/regression_regions.h"
 #include "config/tables/parameter_tables.h"
 #include "framework/process/run_context.h"
@@ -19,6 +20,7 @@ class Configuration {
 
   const ParameterTables& tables() const { return tables_; }
   const RegressionRegions& regions() const { return regions_; }
+  const CouplingSettings& coupling() const { return coupling_; }
   /// Metres.
   float max_elevation() const { return max_elevation_; }
 
@@ -30,6 +32,7 @@ class Configuration {
   RunContext& run_;
   ParameterTables tables_;
   RegressionRegions regions_;
+  CouplingSettings coupling_;
   float max_elevation_ = 0;
   std::vector<GridOutput> variable_grids_;
 };
