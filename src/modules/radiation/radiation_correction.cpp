@@ -1,5 +1,6 @@
 #include "modules/radiation/radiation_correction.h"
 
+#include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
 #include "modules/radiation/insolation.h"
 
@@ -58,6 +59,7 @@ void RadiationCorrection::RunTimeStep(const ModelDate& date) {
 }
 
 void RadiationCorrection::Recompute(const ModelDate& date) {
+  // After a step without sun the factor is 0 already.
   if (level_radiation_ > 0) ForEachValidCell(raster(), [&](Cell cell) { factor_[cell] = 0; });
   level_radiation_ = 0;
 
@@ -78,6 +80,21 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   });
 }
 
+ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
+  const auto add = [&](Cell cell, float sunshine) {
+    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
+    const double share =
+        ReceivedShare(cos_incidence * (1 - shadow_[cell]), sun.direction.up, sunshine);
+    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
+  };
+  if (sunshine_ == nullptr) {
+    ForEachValidCell(raster(), row, [&](Cell cell) { add(cell, 1); });
+  } else {
+    ForEachValidCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
+  }
+}
+
 void RadiationCorrection::RunSubStep(const Sunlight& sun) {
   if (sun.is_night) {
     if (has_shadows_) ForEachValidCell(raster(), [&](Cell cell) { shadow_[cell] = 0; });
@@ -91,16 +108,6 @@ void RadiationCorrection::RunSubStep(const Sunlight& sun) {
     if (sun.clear_sky > 0) AddSunlight(row, sun);
   });
   level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
-}
-
-void RadiationCorrection::AddSunlight(int row, const Sunlight& sun) {
-  ForEachValidCell(raster(), row, [&](Cell cell) {
-    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
-    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
-    const double share = ReceivedShare(shadow_[cell] == 0 ? cos_incidence : 0, sun.direction.up,
-                                       sunshine_ != nullptr ? (*sunshine_)[cell] : 1);
-    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
-  });
 }
 
 void RadiationCorrection::NormaliseFactor(int row) {

@@ -37,7 +37,7 @@ class RadiationCorrection : public ProcessModule {
   Result AddFactor() const;
   void Recompute(const ModelDate& date);
   void RunSubStep(const Sunlight& sun);
-  void AddSunlight(int row, const Sunlight& sun);
+  void AddSunlight(int row, Sunlight sun);
   void NormaliseFactor(int row);
   void CorrectTemperature(int row);
 

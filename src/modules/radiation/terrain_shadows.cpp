@@ -1,7 +1,7 @@
 #include "modules/radiation/terrain_shadows.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <limits>
 
 #include "framework/base/vectorised.h"
@@ -10,42 +10,14 @@
 namespace zoravi {
 namespace {
 
-constexpr double kLowSun = 0.3;  // radians
-constexpr int kBundle = 32;      // neighbours in a row whose rays are traced together
-constexpr int kLeg = 16;         // steps between two looks at whether a bundle is done
-constexpr int kNoObstacle = std::numeric_limits<int>::max();
-constexpr int kOnShadedPath = -1;
+constexpr double kLowSun = 0.3;    // radians
+constexpr int kLeg = 16;           // steps that are traced, or passed over, together
+constexpr int kOnShadedPath = -1;  // in place of the step of an obstacle
 
-/// For the cells from `start` on: the first step, up to `last_step`, in which the ground is higher
-/// than their ray.
-ZORAVI_VECTORISED std::array<int, kBundle> TraceBundle(const float* start,
-                                                       const std::ptrdiff_t* path, int last_step,
-                                                       float rise, float ceiling) {
-  std::array<float, kBundle> height;
-  std::array<int, kBundle> obstacle;
-  for (int ray = 0; ray < kBundle; ++ray) {
-    // A ray that starts at the ceiling has ended, even if it would sink below it.
-    height[ray] = start[ray] < ceiling ? start[ray] : std::numeric_limits<float>::infinity();
-    obstacle[ray] = kNoObstacle;
-  }
-  for (int first = 1; first <= last_step; first += kLeg) {
-    for (int step = first; step <= std::min(first + kLeg - 1, last_step); ++step) {
-      const float* ground = start + path[step];
-#pragma omp simd
-      for (int ray = 0; ray < kBundle; ++ray) {
-        const bool goes_on = height[ray] < ceiling;
-        height[ray] += rise;
-        const bool blocked = goes_on & (ground[ray] > height[ray]);
-        obstacle[ray] = std::min(obstacle[ray], blocked ? step : kNoObstacle);
-      }
-    }
-    int under_way = 0;
-    for (int ray = 0; ray < kBundle; ++ray) {
-      under_way += (obstacle[ray] == kNoObstacle) & (height[ray] < ceiling);
-    }
-    if (under_way == 0) break;
-  }
-  return obstacle;
+/// A ray at `height` is at least this high `steps` later, however each of its sums is rounded.
+double LeastHeight(double height, double rise, int steps) {
+  const double largest = std::abs(height) + steps * std::abs(rise);
+  return height + steps * (rise - largest * std::numeric_limits<float>::epsilon());
 }
 
 }  // namespace
@@ -54,7 +26,8 @@ TerrainShadows::TerrainShadows(const Raster& raster, const Grid& elevation)
     : raster_(raster),
       elevation_(elevation),
       ray_(raster.measures()),
-      row_stride_(raster.columns() + kBundle),
+      peaks_(elevation, kLeg, RayBundle::kWidth + kLeg - 1),
+      row_stride_(raster.columns() + RayBundle::kWidth),
       path_(std::max(raster.rows(), raster.columns())),
       terrain_((raster.rows() + 1) * row_stride_),
       obstacle_steps_(terrain_.size()) {
@@ -62,41 +35,54 @@ TerrainShadows::TerrainShadows(const Raster& raster, const Grid& elevation)
                           [&](Cell cell) { ceiling_ = std::max(ceiling_, elevation[cell]); });
 }
 
-std::ptrdiff_t TerrainShadows::IndexOf(Cell cell) const {
-  return cell.row * row_stride_ + cell.column - 1;
+void TerrainShadows::SurveyTerrain() {
+  ForEachCellInOrder(raster_, [&](Cell cell) { terrain_[IndexOf(cell)] = elevation_[cell]; });
+  peaks_.Survey(elevation_);
+  is_surveyed_ = true;
 }
 
-void TerrainShadows::CopyTerrain() {
-  ForEachRow(raster_, [&](int row) {
-    std::copy_n(elevation_[row] + 1, raster_.columns(), &terrain_[IndexOf({row, 1})]);
-  });
-  has_terrain_ = true;
+/// No ray of the bundle from `start` meets higher ground in these steps.
+float TerrainShadows::PeakOfLeg(Cell start, int first_step, int last_step) const {
+  return peaks_.PeakFrom(
+      {start.row + ray_.offset(ray_.heads_north() ? last_step : first_step).rows,
+       start.column + ray_.offset(ray_.heads_east() ? first_step : last_step).columns});
 }
 
-void TerrainShadows::Cast(SunDirection sun) {
-  if (!has_terrain_) CopyTerrain();
-  ray_.Aim(sun);
-  for (int step = 0; step <= ray_.length(); ++step) {
-    path_[step] = ray_.offset(step).rows * row_stride_ + ray_.offset(step).columns;
+/// Passes over the legs in which all ground is certain to lie below the rays. Their heights are
+/// sums of floats, so they still climb step by step, but only if a later leg has to be traced.
+void TerrainShadows::Trace(RayBundle& bundle, Cell start, int last_step) const {
+  const float* const ground = &terrain_[IndexOf(start)];
+  float lowest = bundle.LowestFreeRay();
+  for (int done = 0; done < last_step && lowest < ceiling_; done += kLeg) {
+    const int end = std::min(done + kLeg, last_step);
+    const double least =
+        LeastHeight(lowest, ray_.rise(), (ray_.rise() < 0 ? end : done) - bundle.steps());
+    if (least >= ceiling_) return;
+    if (least >= PeakOfLeg(start, done + 1, end)) continue;
+
+    while (bundle.steps() < done) bundle.Climb();
+    for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + path_[step]);
+    lowest = bundle.LowestFreeRay();
   }
-  ForEachRow(raster_, [&](int row) { TraceRow(row); });
-  if (sun.elevation <= kLowSun) ShadePathsToObstacles();
 }
 
-void TerrainShadows::TraceRow(int row) {
+ZORAVI_VECTORISED void TerrainShadows::TraceRow(int row) {
   const RowExtent extent = raster_.extent(row);
   const auto steps_to_edge = [&](int column) {
     return std::min(ray_.StepsFromRow(row), ray_.StepsFromColumn(column));
   };
-  for (int first = extent.first; first <= extent.last; first += kBundle) {
-    const int last = std::min(first + kBundle - 1, extent.last);
-    const std::ptrdiff_t start = IndexOf({row, first});
-    const std::array<int, kBundle> obstacles =
-        TraceBundle(&terrain_[start], path_.data(),
-                    std::max(steps_to_edge(first), steps_to_edge(last)), ray_.rise(), ceiling_);
-    for (int ray = 0; ray <= last - first; ++ray) {
-      const int step = obstacles[ray];
-      obstacle_steps_[start + ray] = step <= steps_to_edge(first + ray) ? step : 0;
+  for (int first = extent.first; first <= extent.last; first += RayBundle::kWidth) {
+    const int count = std::min(RayBundle::kWidth, extent.last - first + 1);
+    RayBundle bundle(ray_.rise(), ceiling_);
+    for (int ray = 0; ray < count; ++ray) {
+      const Cell cell{row, first + ray};
+      const float height = terrain_[IndexOf(cell)];
+      bundle.Start(ray, raster_.IsValid(cell) ? height : ceiling_);
+    }
+    Trace(bundle, {row, first}, std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
+    for (int ray = 0; ray < count; ++ray) {
+      const int step = bundle.obstacle(ray);
+      obstacle_steps_[IndexOf({row, first + ray})] = step <= steps_to_edge(first + ray) ? step : 0;
     }
   }
 }
@@ -111,10 +97,19 @@ void TerrainShadows::ShadePathsToObstacles() {
       const Cell cell{row, ray_.heads_east() ? extent.first + j : extent.last - j};
       int* const start = &obstacle_steps_[IndexOf(cell)];
       const int obstacle = *start;
-      if (obstacle <= 1 || !raster_.IsValid(cell)) continue;
       for (int step = 1; step < obstacle; ++step) start[path_[step]] = kOnShadedPath;
     }
   }
+}
+
+void TerrainShadows::Cast(SunDirection sun) {
+  if (!is_surveyed_) SurveyTerrain();
+  ray_.Aim(sun);
+  for (int step = 0; step <= ray_.length(); ++step) {
+    path_[step] = ray_.offset(step).rows * row_stride_ + ray_.offset(step).columns;
+  }
+  ForEachRow(raster_, [&](int row) { TraceRow(row); });
+  if (sun.elevation <= kLowSun) ShadePathsToObstacles();
 }
 
 void TerrainShadows::CopyRow(int row, float* shadow) const {

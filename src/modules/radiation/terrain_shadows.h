@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/grid/raster.h"
+#include "modules/radiation/peak_map.h"
+#include "modules/radiation/ray_bundle.h"
 #include "modules/radiation/sun_ray.h"
 
 namespace zoravi {
@@ -20,23 +22,26 @@ class TerrainShadows {
   void CopyRow(int row, float* shadow) const;
 
  private:
-  void CopyTerrain();
+  void SurveyTerrain();
   void TraceRow(int row);
+  void Trace(RayBundle& bundle, Cell start, int last_step) const;
+  float PeakOfLeg(Cell start, int first_step, int last_step) const;
   void ShadePathsToObstacles();
-  std::ptrdiff_t IndexOf(Cell cell) const;
+  std::ptrdiff_t IndexOf(Cell cell) const { return cell.row * row_stride_ + cell.column; }
 
   const Raster& raster_;
   const Grid& elevation_;
   float ceiling_ = -1e10F;  // m, the highest valid cell
   SunRay ray_;
+  PeakMap peaks_;
+  bool is_surveyed_ = false;
 
-  // The raster in one piece with a margin between its rows, so that one number says where a step of
-  // the ray leads, and rays that travel side by side may overshoot the edge.
+  // The raster in one piece, so that one number says where a step of the ray leads, with a margin
+  // between its rows, so that the outer rays of a bundle may overshoot the edge.
   std::ptrdiff_t row_stride_;
   std::vector<std::ptrdiff_t> path_;  // by step
   std::vector<float> terrain_;        // m
   std::vector<int> obstacle_steps_;   // the step that meets the first obstacle; 0 in the sun
-  bool has_terrain_ = false;
 };
 
 }  // namespace zoravi

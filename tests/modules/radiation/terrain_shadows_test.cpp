@@ -62,37 +62,42 @@ Rows TraceOneByOne(const Raster& raster, const Grid& elevation, SunDirection sun
 }
 
 TEST(TerrainShadows, WallThrowsItsShadowAwayFromTheSunInEveryQuadrant) {
-  constexpr int kSize = 61;
-  constexpr int kMiddle = 30;  // from 0
-  constexpr float kWall = 330;
-  const TestRun run(Rows(kSize, std::vector<float>(kSize, 1)));
+  constexpr int kMiddle = 31;
+  const TestRun run(Rows(61, std::vector<float>(61, 1)));
   const Raster& raster = run.context.raster;
 
+  // Each of these is 25 degrees from an axis. The wall, three cells long, stands across that axis.
   for (const double azimuth : {25, 65, 115, 155, 205, 245, 295, 335}) {
-    const double north = std::cos(azimuth * kDegree);
-    const double east = std::sin(azimuth * kDegree);
-    // The wall stands across the axis that is nearer to the sun's direction.
-    const bool runs_east = std::abs(north) > std::abs(east);
-    const auto cell_at = [&](int distance) {
-      return runs_east ? Cell{kMiddle + (north > 0 ? distance : -distance), kMiddle}
-                       : Cell{kMiddle, kMiddle + (east > 0 ? -distance : distance)};
-    };
+    const double north = std::cos(azimuth * kDegree) / std::cos(25 * kDegree);
+    const double east = std::sin(azimuth * kDegree) / std::cos(25 * kDegree);
     Grid elevation = raster.NewGrid();
-    for (int i = 1; i <= kSize; ++i) {
-      elevation[runs_east ? Cell{kMiddle + 1, i} : Cell{i, kMiddle + 1}] = kWall;
+    for (const int i : {kMiddle - 1, kMiddle, kMiddle + 1}) {
+      elevation[std::abs(north) > std::abs(east) ? Cell{kMiddle, i} : Cell{i, kMiddle}] = 330;
     }
     TerrainShadows shadows(raster, elevation);
 
-    // 330 m * cos(25°) / tan(elevation) is 356 m and 1697 m.
+    // Along the axis the shadow is 330 m * cos(25°) / tan(elevation) long: 356 m and 1696 m.
     for (const auto& [degrees, length] : {std::pair(40, 3), std::pair(10, 16)}) {
       const Rows shadow = CastShadows(shadows, raster, {azimuth * kDegree, degrees * kDegree});
-      for (int distance = -kMiddle; distance <= kMiddle; ++distance) {
-        const Cell cell = cell_at(distance);
-        ASSERT_EQ(shadow[cell.row][cell.column], distance >= 1 && distance <= length ? 1 : 0)
-            << "azimuth " << azimuth << ", elevation " << degrees << ", distance " << distance;
+      for (int behind = -25; behind <= 25; ++behind) {
+        const long row = kMiddle + std::lround(behind * north);
+        const long column = kMiddle - std::lround(behind * east);
+        ASSERT_EQ(shadow[row - 1][column - 1], behind >= 1 && behind <= length ? 1 : 0)
+            << "azimuth " << azimuth << ", elevation " << degrees << ", " << behind << " behind";
       }
     }
   }
+}
+
+TEST(TerrainShadows, HeightOfARayIsSummedStepByStepInFloats) {
+  const TestRun run(Rows(2, std::vector<float>(300, 1)));
+  Grid elevation = run.context.raster.NewGrid(2000);
+  elevation[2][299] = 2000.001F;
+  TerrainShadows shadows(run.context.raster, elevation);
+
+  // The ray would gain 15 mm, but 0.05 mm at a time are lost in the rounding.
+  const Rows shadow = CastShadows(shadows, run.context.raster, {89.99 * kDegree, 5e-7});
+  EXPECT_EQ(shadow[1][0], 1);
 }
 
 struct Landscape {
@@ -121,7 +126,8 @@ class RandomTerrain : public testing::TestWithParam<Landscape> {
     return zones;
   }
 
-  /// Some of the holes have no elevation, and some tower over all valid cells.
+  /// Some of the holes have no elevation, and some tower over all valid cells. Lone masts are
+  /// obstacles that the ground around them does not give away.
   Grid Elevation(const Raster& raster) {
     Grid elevation = raster.NewGrid();
     ForEachCellInOrder(raster, [&](Cell cell) {
@@ -129,6 +135,7 @@ class RandomTerrain : public testing::TestWithParam<Landscape> {
       double height = 2000 + GetParam().hills * hill + GetParam().roughness * Between(0, 1);
       if (!raster.IsValid(cell) && Between(0, 1) < 0.3) height = kNodata;
       if (!raster.IsValid(cell) && Between(0, 1) < 0.002) height = 4000;
+      if (Between(0, 1) < 0.0005) height += 900;
       elevation[cell] = static_cast<float>(height);
     });
     return elevation;
