@@ -13,11 +13,20 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   const ModuleSection radiation_section = OpenModuleSection(run_, RadiationCorrection::kSection);
   radiation_ = BuildIfActive<RadiationCorrection>(run_, radiation_section);
   night_temperature_.emplace(run_, radiation_section.step_minutes);
+  evaporation_ = BuildIfActive<Evapotranspiration>(
+      run_, OpenModuleSection(run_, Evapotranspiration::kSection), tables);
+  if (evaporation_ && radiation_) {
+    evaporation_->SetRadiationCorrectionGrid(radiation_->GetRadiationCorrectionGrid());
+  }
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
+
+  const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);
+  if (evaporation_) evaporation_->SetLakeSettings(lakes);
 }
 
 void Application::FlushBuffers() {
+  if (evaporation_) evaporation_->FlushBuffers();
   if (interception_) interception_->FlushBuffers();
 }
 

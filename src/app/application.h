@@ -8,6 +8,7 @@
 #include "config/configuration.h"
 #include "framework/base/error.h"
 #include "framework/process/run_context.h"
+#include "modules/evapotranspiration/evapotranspiration.h"
 #include "modules/interception/interception.h"
 #include "modules/radiation/night_temperature.h"
 #include "modules/radiation/radiation_correction.h"
@@ -36,6 +37,7 @@ class Application {
   std::optional<NightTemperature> night_temperature_;
   // A module that is switched off is null.
   std::unique_ptr<RadiationCorrection> radiation_;
+  std::unique_ptr<Evapotranspiration> evaporation_;
   std::unique_ptr<Interception> interception_;
 };
 

@@ -25,7 +25,10 @@ ExitCode Application::Run() {
 void Application::RunTimeStep(const ModelDate& date) {
   night_temperature_->RunTimeStep();
   if (radiation_) radiation_->RunTimeStep(date);
+  if (evaporation_) evaporation_->CalcPotentialET(date);
+  if (evaporation_) evaporation_->CalcSnowEvaporation(date);
   if (interception_) interception_->RunTimeStep(date);
+  if (evaporation_) evaporation_->CalcRealET(date);
   configuration_.WriteVariableGrids(date);
 }
 

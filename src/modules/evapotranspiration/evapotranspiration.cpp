@@ -1,0 +1,109 @@
+#include "modules/evapotranspiration/evapotranspiration.h"
+
+#include <algorithm>
+
+#include "framework/base/numbers.h"
+#include "modules/evapotranspiration/daily_methods.h"
+
+// Set-up and potential evapotranspiration.
+
+namespace zoravi {
+
+Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
+                                       const ParameterTables& tables)
+    : ProcessModule(run, section, "etpetr"),
+      settings_(ReadSettings(section, tables.LayerCount())),
+      inputs_(FindEvapotranspirationInputs(run.grids, name(), settings_, step_minutes(),
+                                           tables.LayerCount())),
+      results_(run, name(), settings_, tables.LayerCount()),
+      soil_storage_(RequireGrid("soil_storage")),
+      soil_capacity_(RequireGrid("available_soil_moisture")),
+      radiation_(run, step_minutes(), settings_, inputs_, results_),
+      light_(RadiationRow(raster().columns())) {
+  for (int layer = 1; layer <= tables.LayerCount(); ++layer) {
+    landuse_.push_back(FindGrid(LayerGridName("landuse", layer)));
+  }
+  if (settings_.IsPenmanMonteith()) {
+    penman_monteith_.emplace(raster(), step_minutes(), settings_, tables, inputs_, results_);
+  }
+}
+
+EvapotranspirationSettings Evapotranspiration::ReadSettings(ModuleSection& section,
+                                                            int layer_count) const {
+  CheckSurfaceModule(section);
+  return ReadEvapotranspirationSettings(section.reader, step_minutes(), layer_count);
+}
+
+void Evapotranspiration::SetLakeSettings(const LakeSettings& lakes) {
+  if (penman_monteith_ && lakes.codes != nullptr && lakes.roughness_length <= 0) {
+    Refuse(ExitCode::kControlFile, run().control.path() + ", section [lake_model]",
+           fmt::format("z0_OpenWater {:g}", lakes.roughness_length), "a length above 0 m");
+  }
+  inputs_.lakes = lakes;
+}
+
+void Evapotranspiration::CalcPotentialET(const ModelDate& date) {
+  run().ReportProgress("pot. evaptranspir.", date);
+  ModelDate zone_time = date;
+  zone_time.hour = WholePart(static_cast<float>(date.hour) + run().location.time_shift);
+  const Daylight daylight = DaylightOf(zone_time);
+
+  radiation_.BeginStep(zone_time, daylight);
+  if (penman_monteith_) penman_monteith_->BeginStep(date, daylight);
+  ForEachRow(raster(), [&](int row) {
+    RadiationRow& light = light_.Local();
+    radiation_.ComputeRow(row, light);
+    ClearRow(row);
+    if (penman_monteith_) {
+      penman_monteith_->ComputeRow(row, light);
+    } else {
+      ApplyDailyMethod(row, date, daylight, light);
+    }
+    results_.of_potential_step.SumRow(row);
+  });
+  radiation_.EndStep();
+  results_.of_potential_step.Record(date);
+}
+
+void Evapotranspiration::ClearRow(int row) {
+  const auto clear = [&](std::initializer_list<Result*> results) {
+    for (Result* result : results) {
+      ForEachValidCell(raster(), row, [&](Cell cell) { (*result)[cell] = 0; });
+    }
+  };
+  for (auto& layer : results_.layers) clear({&layer.potential, &layer.wet_canopy, &layer.real});
+  clear({&results_.potential_evaporation, &results_.real_evaporation, &results_.snow_evaporation});
+}
+
+/// These methods have one layer, and the same demand for dry and for wet leaves.
+void Evapotranspiration::ApplyDailyMethod(int row, const ModelDate& date, const Daylight& daylight,
+                                          const RadiationRow& light) {
+  const auto apply = [&](auto method) {
+    ForEachValidCell(raster(), row, [&](Cell cell) {
+      const float demand = std::max(method(cell, (*inputs_.temperature)[cell]), 0.F);
+      for (auto& layer : results_.layers) layer.potential[cell] = layer.wet_canopy[cell] = demand;
+    });
+  };
+  if (settings_.method == EvapotranspirationMethod::kHamon) {
+    const double coefficient = HamonCoefficient(settings_.hamon_coefficients, date);
+    apply([&](Cell, float temperature) {
+      return Hamon(temperature, coefficient, daylight.day_fraction);
+    });
+  } else if (settings_.method == EvapotranspirationMethod::kWendling) {
+    apply([&](Cell cell, float temperature) {
+      return Wendling(temperature, results_.radiation[cell], light.albedo[cell.column],
+                      settings_.coast_factor);
+    });
+  } else {
+    apply([&](Cell cell, float temperature) {
+      const double saturation = HaudeSaturationPressure(temperature);
+      const double humidity =
+          inputs_.air_humidity != nullptr
+              ? (*inputs_.air_humidity)[cell]
+              : std::clamp((*inputs_.vapor_pressure)[cell] / saturation, 0.0, 1.0);
+      return Haude(saturation, humidity, settings_.haude_factors[date.month]);
+    });
+  }
+}
+
+}  // namespace zoravi
