@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "config/lake_settings.h"
+#include "config/landuse/landuse_albedo.h"
+#include "config/tables/parameter_tables.h"
+#include "framework/process/process_module.h"
+#include "modules/snow/glaciers.h"
+#include "modules/snow/snow_inputs.h"
+#include "modules/snow/snow_settings.h"
+
+namespace zoravi {
+
+/// Splits the precipitation into rain and snow, keeps the snow of each cell until it melts, and
+/// sets the albedo. All water that goes on to the canopy and the soil is its outflow.
+class SnowModel : public ProcessModule {
+ public:
+  static constexpr std::string_view kSection = "snow_model";
+
+  SnowModel(RunContext& run, ModuleSection& section, const ParameterTables& tables,
+            LanduseAlbedo landuse_albedo);
+
+  /// Without a grid, all slopes melt alike.
+  void SetRadiationCorrectionGrid(const Grid* factor) { radiation_factor_ = factor; }
+  /// No snow settles on open water.
+  void SetLakeSettings(const LakeSettings& lakes) { lakes_ = lakes; }
+  /// Without a table, the runoff of the glaciers goes only to its statistic.
+  void SetGlacierRunoffTarget(SubbasinRunoff* target);
+  /// In mm. Snow evaporation lowers it between the steps.
+  Grid& GetSolidSnowStorageGrid() { return results_.solid.grid(); }
+
+  void RunTimeStep(const ModelDate& date);
+  void FlushBuffers();
+
+ private:
+  struct Results {
+    Result solid;         // mm
+    Result liquid;        // mm
+    Result total;         // mm
+    Result snow_days;     // the length of the step in days under a snow cover, else 0
+    Result age;           // days since the surface was fresh
+    Result snowfall;      // mm per step
+    Result rain;          // mm per step
+    Result outflow;       // mm per step
+    Result melt_outflow;  // mm per step
+  };
+
+  SnowSettings ReadSettings(ModuleSection& section) const;
+  Results AddResults() const;
+  void CheckStoredAge() const;
+  void RaiseRainTemperatureToMelting();
+
+  void RunTimeStepRow(int row, const Grid& bare_albedo);
+  void UpdateLandCell(Cell cell);
+  void UpdateGlacierCell(Cell cell);
+  float AccumulateAndMelt(const MeltWeather& weather, float snow_share, float step_share,
+                          SnowPack& pack) const;
+  void Store(Cell cell, SnowPack pack, float snow_share, SnowOutflow outflow);
+  void UpdateCover(Cell cell, const Grid& bare_albedo);
+
+  SnowSettings settings_;
+  SnowInputs inputs_;
+  LanduseAlbedo landuse_albedo_;
+  const Grid* radiation_factor_ = nullptr;
+  LakeSettings lakes_;
+
+  Results results_;
+  ResultList recorded_;
+  GridStatistic albedo_statistic_;
+  std::optional<Glaciers> glaciers_;
+
+  // Of the current step.
+  MeltStep step_{};
+  Daylight daylight_;
+};
+
+}  // namespace zoravi

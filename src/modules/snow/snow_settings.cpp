@@ -1,0 +1,121 @@
+#include "modules/snow/snow_settings.h"
+
+#include <cmath>
+
+namespace zoravi {
+namespace {
+
+/// The limit lies far beyond any use, and keeps the products of the equations finite.
+float ReadParameter(SectionReader& section, std::string_view label) {
+  constexpr float kLimit = 1e6;
+  const float value = section.ReadFloat(label);
+  if (std::abs(value) > kLimit) section.Refuse(value, fmt::format("{} to {}", -kLimit, kLimit));
+  return value;
+}
+
+SeasonalFactor ReadSeasonalFactor(SectionReader& section, std::string_view minimum_label,
+                                  std::string_view maximum_label) {
+  return {ReadParameter(section, minimum_label), ReadParameter(section, maximum_label)};
+}
+
+MeltMethod ReadMeltMethod(SectionReader& section) {
+  const int method = section.ReadInt("Methode fuer ");
+  if (method < 1 || method > std::ssize(kMeltMethodTraits)) {
+    section.Refuse(method, fmt::format("a melt method from 1 to {}", kMeltMethodTraits.size()));
+  }
+  return static_cast<MeltMethod>(method);
+}
+
+void ReadParameters(SectionReader& section, SnowPackParameters& pack, MeltParameters& melt) {
+  melt.method = ReadMeltMethod(section);
+  pack.transition = ReadParameter(section, "transzone fuer ");
+  pack.rain_temperature = ReadParameter(section, "T0R fuer ");
+  pack.melt_temperature = ReadParameter(section, "T0 fuer ");
+  pack.water_holding_share = ReadParameter(section, "CWH fuer ");
+  melt.refreezing_share = ReadParameter(section, "CRFR fuer ");
+  melt.degree_day_factor = ReadParameter(section, "C0 fuer ");
+  melt.calm_factor = ReadParameter(section, "C1 fuer ");
+  melt.wind_factor = ReadParameter(section, "C2 fuer ");
+  section.ReadFloat("z0 fuer ");  // no method uses the roughness length
+  melt.seasonal_factor = ReadSeasonalFactor(section, "RMFMIN fuer ", "RMFMAX fuer ");
+  pack.old_snow_albedo = ReadParameter(section, "ALBsnow_min fuer ");
+  pack.fresh_snow_albedo = ReadParameter(section, "ALBsnow_max fuer ");
+}
+
+void ReadOutputs(SectionReader& section, SnowSettings& settings) {
+  constexpr std::string_view kOutflowCode = "Writegrid Ausfluss fuer ";
+  settings.rain =
+      ReadResultSettings(section, "Name des Regen-Grid fuer ", "Writegrid des Regen-Grid fuer ",
+                         "Name der Regenstatistik fuer ");
+  settings.snowfall =
+      ReadResultSettings(section, "Name des Schnee-Grid fuer ", "Writegrid des Schnee-Grid fuer ",
+                         "Name der Schneestatistik fuer ");
+  settings.snow_days = ReadResultSettings(section, "Name des Schnee-Tage-Grid fuer ",
+                                          "Writegrid des Schnee-Tage-Grid fuer ",
+                                          "Name der Schnee-Tage-Statistik fuer ");
+  settings.age = ReadResultSettings(section, "Name des Schneealter-Grid fuer ",
+                                    "Writegrid des Schneealter-Grid fuer ",
+                                    "Name der Schneealter-Statistik fuer ");
+  settings.albedo = ReadStatisticSettings(section, "Albedo-Statistik fuer ");
+  for (ResultSettings* outflow : {&settings.outflow, &settings.melt_outflow}) {
+    *outflow = ReadResultSettings(section, "Name des Schneeabflussgrids fuer ", kOutflowCode,
+                                  "Name der Schneeausflussstatistik fuer ");
+  }
+  settings.solid.grid = ReadGridOutputSettings(section, "Name des SSNOWgrids  fuer ", kOutflowCode);
+  settings.liquid.grid =
+      ReadGridOutputSettings(section, "Name des SLIQgrids   fuer ", kOutflowCode);
+  settings.total.statistic = ReadStatisticSettings(section, "Name des Schneespeichergrids fuer ");
+  settings.total.grid = ReadGridOutputSettings(section, "name of the SSTOgrid for ",
+                                               "Writegrid snow storage solid and liquid for ");
+}
+
+GlacierMethod ReadGlacierMethod(SectionReader& section) {
+  const int method = section.ReadInt("Glacier-Method for ");
+  if (method == 1 || method == 2) return static_cast<GlacierMethod>(method);
+  Fail(ExitCode::kBadGlacierMethod,
+       "error: method for glacier melt must be 1 (t-index)\n"
+       " or 2 (t-index with correction by radiation)\n");
+}
+
+float ReadRecession(SectionReader& section, std::string_view label) {
+  const float steps = section.ReadFloat(label);
+  if (steps < 0) section.Refuse(steps, "a recession constant of 0 or more time steps");
+  return steps;
+}
+
+}  // namespace
+
+SnowSettings ReadSnowSettings(SectionReader& section) {
+  SnowSettings settings;
+  ReadParameters(section, settings.pack, settings.melt);
+  ReadOutputs(section, settings);
+  settings.read_storage = section.ReadInt("Einleseparameter fuer Speichergrids fuer ") == 1;
+  return settings;
+}
+
+GlacierSettings ReadGlacierSettings(SectionReader section) {
+  return {
+      .melt = {.method = ReadGlacierMethod(section),
+               .degree_day_factor = {.ice = ReadParameter(section, "DDFice  for "),
+                                     .firn = ReadParameter(section, "DDFfirn for "),
+                                     .snow = ReadParameter(section, "DDFsnow for ")},
+               .melt_factor = ReadParameter(section, "MF  for "),
+               .ice_radiation = ReadSeasonalFactor(section, "Aice_min for ", "Aice_max for "),
+               .snow_radiation = ReadSeasonalFactor(section, "Asnow_min for ", "Asnow_max for ")},
+      .recession = {.ice = ReadRecession(section, "kice_els for "),
+                    .firn = ReadRecession(section, "kfirn_els "),
+                    .snow = ReadRecession(section, "ksnow_els for ")},
+      .initial_outflow = {.ice = ReadParameter(section, "initial Qice_els for "),
+                          .firn = ReadParameter(section, "initial Qfirn_els "),
+                          .snow = ReadParameter(section, "initial Qsnow_els for ")},
+      .firn_melt =
+          ReadResultSettings(section, "name of the firn grid for ", "write code for firn grid for ",
+                             "name of the qfirn-statistic-file for "),
+      .ice_melt =
+          ReadResultSettings(section, "name of the ice grid for ", "write code for ice grid for ",
+                             "name of the qice-statistic-file for "),
+      .runoff = ReadStatisticSettings(section, "name of the qglac-statistic-file for "),
+  };
+}
+
+}  // namespace zoravi
