@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/base/vector_math.h"
+
 // Direct sunlight on an inclined surface (after Oke 1987, Boundary Layer Climates, appendix A1).
 // The correction factor of a step is what a cell receives in all sub-steps, divided by what level,
 // open ground receives.
@@ -45,8 +47,9 @@ inline double ReceivedShare(float cos_incidence, double cos_zenith, float relati
 }
 
 /// How much warmer (K) than level ground a cell with the correction `factor` is in a step with sun.
-inline float TemperatureShift(float factor, float spread_factor, float relative_sunshine) {
-  return spread_factor * (factor > 0.2 ? std::log(factor) : -1.6094F) * relative_sunshine;
+inline double TemperatureShift(float factor, float spread_factor, float relative_sunshine) {
+  const double logarithm = Log(factor);
+  return spread_factor * (factor > 0.2 ? logarithm : -1.6094) * relative_sunshine;
 }
 
 }  // namespace zoravi

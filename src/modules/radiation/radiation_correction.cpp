@@ -44,6 +44,39 @@ Result RadiationCorrection::AddFactor() const {
   return AddResult({.name = "radiation_correction", .settings = {settings_.factor}});
 }
 
+ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
+  const auto add = [&](Cell cell, float sunshine) {
+    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
+    const double share =
+        ReceivedShare(cos_incidence * (1 - shadow_[cell]), sun.direction.up, sunshine);
+    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
+  };
+  if (sunshine_ == nullptr) {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, 1); });
+  } else {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
+  }
+}
+
+ZORAVI_VECTORISED void RadiationCorrection::NormaliseFactor(int row) {
+  ForEachIndependentCell(raster(), row, [&](Cell cell) { factor_[cell] /= level_radiation_; });
+}
+
+ZORAVI_VECTORISED void RadiationCorrection::CorrectTemperature(int row) {
+  Result& corrected = *corrected_temperature_;
+  const Grid& temperature = *temperature_;
+  if (sunshine_ == nullptr || level_radiation_ <= 0) {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { corrected[cell] = temperature[cell]; });
+    return;
+  }
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    const double shift =
+        TemperatureShift(factor_[cell], settings_.spread_factor, (*sunshine_)[cell]);
+    corrected[cell] = static_cast<float>(temperature[cell] + shift);
+  });
+}
+
 void RadiationCorrection::RunTimeStep(const ModelDate& date) {
   if (steps_since_recomputation_ < settings_.recompute_interval) {
     ++steps_since_recomputation_;
@@ -80,21 +113,6 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   });
 }
 
-ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
-  const auto add = [&](Cell cell, float sunshine) {
-    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
-    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
-    const double share =
-        ReceivedShare(cos_incidence * (1 - shadow_[cell]), sun.direction.up, sunshine);
-    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
-  };
-  if (sunshine_ == nullptr) {
-    ForEachValidCell(raster(), row, [&](Cell cell) { add(cell, 1); });
-  } else {
-    ForEachValidCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
-  }
-}
-
 void RadiationCorrection::RunSubStep(const Sunlight& sun) {
   if (sun.is_night) {
     if (has_shadows_) ForEachValidCell(raster(), [&](Cell cell) { shadow_[cell] = 0; });
@@ -108,19 +126,6 @@ void RadiationCorrection::RunSubStep(const Sunlight& sun) {
     if (sun.clear_sky > 0) AddSunlight(row, sun);
   });
   level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
-}
-
-void RadiationCorrection::NormaliseFactor(int row) {
-  ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] /= level_radiation_; });
-}
-
-void RadiationCorrection::CorrectTemperature(int row) {
-  Result& corrected = *corrected_temperature_;
-  ForEachValidCell(raster(), row, [&](Cell cell) { corrected[cell] = (*temperature_)[cell]; });
-  if (sunshine_ == nullptr || level_radiation_ <= 0) return;
-  ForEachValidCell(raster(), row, [&](Cell cell) {
-    corrected[cell] += TemperatureShift(factor_[cell], settings_.spread_factor, (*sunshine_)[cell]);
-  });
 }
 
 }  // namespace zoravi

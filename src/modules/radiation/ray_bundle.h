@@ -25,11 +25,14 @@ class RayBundle {
   /// A step over `ground`, the elevation (m) under each ray.
   void StepOver(const float* ground) {
     const int step = ++steps_;
+#if defined(__clang__)
+#pragma clang loop vectorize(assume_safety)
+#endif
     for (int ray = 0; ray < kWidth; ++ray) {
       const int if_blocked = heights_[ray] < ceiling_ ? step : kNoObstacle;
       heights_[ray] += rise_;
-      obstacles_[ray] =
-          std::min(obstacles_[ray], ground[ray] > heights_[ray] ? if_blocked : kNoObstacle);
+      const int met = ground[ray] > heights_[ray] ? if_blocked : kNoObstacle;
+      obstacles_[ray] = std::min(obstacles_[ray], met);
     }
   }
 
