@@ -27,6 +27,13 @@ inline double PowerOfTwo(double exponent) {
 
 }  // namespace vector_math_detail
 
+/// `value`, or 0 unless `condition` holds. The compiler turns `?:` into branches, along which it
+/// may rearrange a long loop until it can no longer vectorise it; this leaves it none.
+inline float KeepIf(bool condition, float value) {
+  const std::uint32_t mask = -static_cast<std::uint32_t>(condition);
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) & mask);
+}
+
 /// e to the power of any x, to about one unit in the last place.
 inline double Exp(double x) {
   using namespace vector_math_detail;

@@ -37,7 +37,7 @@ PenmanMonteithLayers::PenmanMonteithLayers(const Raster& raster, float step_minu
       multilayer_table_(tables.multilayer),
       inputs_(inputs),
       results_(results),
-      no_pressure_(raster.columns() + 1),
+      zeros_(raster.columns() + 1),
       columns_(Columns(raster.columns())) {}
 
 void PenmanMonteithLayers::BeginStep(const ModelDate& date, const Daylight& daylight) {
@@ -112,40 +112,47 @@ void PenmanMonteithLayers::AddPart(int row, const RadiationRow& light, Columns& 
 
 void PenmanMonteithLayers::FindAir(int row, DayPart part, const RadiationRow& light,
                                    Columns& columns) const {
-  const bool has_vapor_pressure = inputs_.vapor_pressure != nullptr;
-  const bool is_net = inputs_.radiation_is_net;
-  const float* temperatures =
-      (*(part.is_day ? inputs_.temperature : inputs_.night_temperature))[row];
-  const float* moistures =
-      (*(has_vapor_pressure ? inputs_.vapor_pressure : inputs_.air_humidity))[row];
-  const float* radiations = is_net ? (*inputs_.radiation)[row] : results_.radiation[row];
-  const float* pressures =
-      inputs_.air_pressure != nullptr ? (*inputs_.air_pressure)[row] : no_pressure_.data();
+  const auto row_of = [&](const Grid* grid) { return grid ? (*grid)[row] : zeros_.data(); };
+  const float* temperatures = row_of(part.is_day ? inputs_.temperature : inputs_.night_temperature);
+  const float* pressures = row_of(inputs_.air_pressure);
+  // Of these two, one is a row of zeros.
+  const float* vapor_pressures = row_of(inputs_.vapor_pressure);
+  const float* humidities = row_of(inputs_.vapor_pressure ? nullptr : inputs_.air_humidity);
+  const float* elevations = row_of(inputs_.elevation);
   const double overcast_share = settings_.sunshine_relation.DiffuseShare();
 
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const int column = cell.column;
     const float temperature = temperatures[column];
-    const double barometric = BarometricPressure((*inputs_.elevation)[cell], temperature);
+    const double barometric = BarometricPressure(elevations[column], temperature);
     const double pressure = pressures[column] > 0 ? pressures[column] : barometric;
     const double saturation = SaturationVaporPressureOverWater(temperature);
-    const double vapor = std::max(moistures[column] * (has_vapor_pressure ? 1 : saturation), 0.0);
-
-    const double radiation = radiations[column];
-    const double loss =
+    const double vapor = std::max(vapor_pressures[column] + humidities[column] * saturation, 0.0);
+    const double short_wave = (1.0 - light.albedo[column]) * results_.radiation[cell];
+    const double long_wave =
         LongWaveLoss(temperature, vapor, light.sunshine[column], overcast_share, part);
-    const double balance = RadiationBalance((1.0 - light.albedo[column]) * radiation, loss, part);
 
     columns.slope_ratio[column] = SlopeRatio(temperature, pressure);
     columns.drying_power[column] = DryingPower(temperature, saturation - vapor, part);
     columns.energy[column] =
-        (is_net ? radiation * part.fraction : balance) / LatentHeat(temperature);
+        RadiationBalance(short_wave, long_wave, part) / LatentHeat(temperature);
     columns.leaf_area_above[column] = 0;
+  });
+  if (!inputs_.radiation_is_net) return;
+  // A measured balance takes the place of the estimate, and the parts share it by their lengths.
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    columns.energy[cell.column] =
+        (*inputs_.radiation)[cell] * part.fraction / LatentHeat(temperatures[cell.column]);
   });
 }
 
 void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& columns) {
   const VegetationLayer& vegetation = inputs_.vegetation[layer - 1];
+  const float* leaf_area_indices = vegetation.leaf_area_index[row];
+  const float* covers = vegetation.cover[row];
+  const float* canopy_resistances = vegetation.canopy_resistance[row];
+  const float* wet_canopy_resistances = vegetation.wet_canopy_resistance[row];
+  const float* soil_resistances = (*inputs_.soil_resistance)[row];
   EvapotranspirationResults::Layer& result = results_.layers[layer];
   const float nodata = raster_.nodata();
 
@@ -154,11 +161,10 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     const bool is_present = vegetation.landuse[cell] > nodata;
     const bool is_land = is_present & (columns.water_layer[column] != layer);
     const bool has_soil = is_land & (columns.lowest_layer[column] == layer);
-    const auto on_land = [&](float value) { return is_land ? value : 0; };
-    const float leaf_area_index = on_land(vegetation.leaf_area_index[cell]);
-    const float cover = on_land(vegetation.cover[cell]);
+    const float leaf_area_index = KeepIf(is_land, leaf_area_indices[column]);
+    const float cover = KeepIf(is_land, covers[column]);
     const double canopy_resistance =
-        CanopyResistance(on_land(vegetation.canopy_resistance[cell]), leaf_area_index, cover, part);
+        CanopyResistance(KeepIf(is_land, canopy_resistances[column]), leaf_area_index, cover, part);
 
     const LayerAir air{
         .slope_ratio = columns.slope_ratio[column],
@@ -172,12 +178,11 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     columns.energy[column] = passed;
     columns.leaf_area_above[column] += leaf_area_index;
 
-    const float transpiration = PenmanMonteith(air, absorbed, canopy_resistance);
-    const float wet_canopy = PenmanMonteith(air, absorbed, vegetation.wet_canopy_resistance[cell]);
-    const float soil = PenmanMonteith(air, passed, (*inputs_.soil_resistance)[cell]);
-    result.potential[cell] += is_present ? transpiration : 0;
-    result.wet_canopy[cell] += on_land(wet_canopy);
-    results_.potential_evaporation[cell] += has_soil ? soil : 0;
+    result.potential[cell] += KeepIf(is_present, PenmanMonteith(air, absorbed, canopy_resistance));
+    result.wet_canopy[cell] +=
+        KeepIf(is_land, PenmanMonteith(air, absorbed, wet_canopy_resistances[column]));
+    results_.potential_evaporation[cell] +=
+        KeepIf(has_soil, PenmanMonteith(air, passed, soil_resistances[column]));
   });
 }
 

@@ -62,7 +62,7 @@ class PenmanMonteithLayers {
   const ParameterTable<MultilayerLanduseEntry>& multilayer_table_;
   const EvapotranspirationInputs& inputs_;
   EvapotranspirationResults& results_;
-  std::vector<float> no_pressure_;  // a row of zeros, for a run that measures none
+  std::vector<float> zeros_;  // a row, in place of an input that the run lacks
   PerThread<Columns> columns_;
 
   // Of the current step.
