@@ -2,7 +2,6 @@
 
 #include <fmt/ostream.h>
 
-#include "framework/base/error.h"
 #include "framework/base/files.h"
 
 namespace zoravi {
@@ -13,6 +12,15 @@ bool TryAppendToLog(std::string_view lines) {
 
 void AppendToLog(std::string_view lines) {
   if (!TryAppendToLog(lines)) Fail(ExitCode::kFileAccess, "error opening log file modell.log\n");
+}
+
+void FailWithLogEntry(ExitCode code, std::string_view message, std::string_view entry) {
+  try {
+    AppendToLog(entry);
+  } catch (const ModelError& error) {
+    Fail(error.code(), "{}{}", message, error.what());
+  }
+  Fail(code, "{}", message);
 }
 
 std::string_view BuildTime() { return __DATE__ ", " __TIME__; }

@@ -62,6 +62,12 @@ ZoneMap::ZoneMap(const Raster& raster, const ZoneList& list, const Grid& codes, 
           [&](Cell cell) { return list.IndexOf(static_cast<int>(codes[cell])).value(); }, weights) {
 }
 
+int ZoneMap::ZoneOf(Cell cell) const {
+  const std::span<const ZoneSpan> row = spans(cell.row);
+  const auto ends_before = [=](const ZoneSpan& span) { return span.last < cell.column; };
+  return std::partition_point(row.begin(), row.end(), ends_before)->zone;
+}
+
 void ZoneMap::TakeWeights(const Raster& raster, const Grid* weights) {
   if (weights == nullptr) return;
   ForEachValidCellInOrder(raster, [&](Cell cell) {

@@ -49,6 +49,8 @@ class ZoneMap {
 
   int zone_count() const { return static_cast<int>(cell_counts_.size()); }
   std::span<const ZoneSpan> spans(int row) const { return spans_[row]; }
+  /// The zone of a valid cell. A search: loops go along the spans instead.
+  int ZoneOf(Cell cell) const;
   double cell_count(int zone) const { return cell_counts_[zone]; }
   double weight(int zone) const { return zone_weights_[zone]; }
 
@@ -74,6 +76,12 @@ struct ZoneTotal {
   double weight = 0;
 
   double Mean() const { return cell_count > 0 ? sum / weight : 0; }
+  ZoneTotal& operator+=(const ZoneTotal& other) {
+    cell_count += other.cell_count;
+    sum += other.sum;
+    weight += other.weight;
+    return *this;
+  }
 };
 
 /// The weighted sum of a quantity over each zone. Rows are summed apart, from any thread and best

@@ -95,9 +95,7 @@ void ZonalStatistic::AddToRow(const ModelDate& date, int zone, const ZoneTotal& 
   channel_.values[zone] = static_cast<float>(step.Mean());
   ZoneTotal& row = open_row_[zone];
   if (!code_.AveragesSteps()) row.cell_count = row.weight = 0;
-  row.cell_count += step.cell_count;
-  row.sum += step.sum;
-  row.weight += step.weight;
+  row += step;
   if (const auto value = static_cast<float>(row.Mean()); !std::isfinite(value)) {
     Refuse(ExitCode::kUnexpected,
            fmt::format("{}, zone {}, {}.{}.{} {}. h", file_, zones_[zone].code, date.day,

@@ -1,0 +1,131 @@
+#include "soil/infiltration.h"
+
+#include <fmt/ostream.h>
+
+#include "framework/base/log.h"
+#include "framework/base/vectorised.h"
+#include "soil/green_ampt.h"
+
+namespace zoravi {
+namespace {
+
+/// The surface of the cells of a row, by column.
+struct SurfaceRow {
+  const float* suction;
+  float* water;
+  float* fillable_porosity;
+  float* excess;
+  float* at_capacity;
+};
+
+void InfiltrateCell(int column, const SoilRow& soil, const SurfaceRow& row, float macropores) {
+  const SoilColumn ground = soil.ColumnAt(column);
+  const float porosity = FillablePorosity(soil.StoresAt(column), ground);
+  const SurfaceSplit split = Infiltrate(row.water[column], ground.conductivity, row.suction[column],
+                                        porosity, row.at_capacity[column] >= 0.5F, macropores);
+  row.fillable_porosity[column] = porosity;
+  row.water[column] = split.infiltration;
+  row.excess[column] = split.excess;
+  row.at_capacity[column] = split.at_capacity ? 1 : 0;
+}
+
+ZORAVI_VECTORISED void InfiltrateCells(RowExtent span, SoilRow soil, SurfaceRow row,
+                                       float macropores) {
+#pragma omp simd
+  for (int column = span.first; column <= span.last; ++column) {
+    InfiltrateCell(column, soil, row, macropores);
+  }
+}
+
+Result AddGrid(RunContext& run, std::string_view module, ResultDescription description) {
+  run.grids.RequireFreeEntry(kNoFreeGridForModule);
+  return {run, module, std::move(description)};
+}
+
+void CheckSuction(const ParameterTable<SoilTableEntry>& table, const ControlFile& control) {
+  for (const SoilTableEntry& soil : table.entries) {
+    if (soil.suction >= 0) continue;
+    Refuse(ExitCode::kUnknownSoilCode,
+           fmt::format("{}, section [soil_table], soil {}", control.path(), soil.code),
+           fmt::format("the suction {}", soil.suction), "0 mm or more");
+  }
+}
+
+}  // namespace
+
+std::optional<InfiltrationSettings> Infiltration::ReadSettings(RunContext& run,
+                                                               const ModuleSection& soil) {
+  fmt::print(run.out, "initialisieren {}\n", kSection);
+  SectionReader section = run.control.Section(kSection, soil.reader.owner());
+  const int switch_value =
+      section.ReadInt("ignoranzparameter fuer Infiltrationsmodell, dem Vorfahr vom ");
+  if (!soil.IsActive() && switch_value == 1) {
+    Fail(ExitCode::kInfiltrationWithoutSoil,
+         "------------ Fehler in der Steuerdatei! ----------------\n"
+         "Das Infiltrationsmodell kann nur ausgefuehrt werden, wenn\n"
+         "auch das Bodenmodell ausgefuehrt wird. Da hier das Bodenmodell\n"
+         "nicht ausgefuehrt werden soll, kann das Modell nicht ordentlich\n"
+         "abgearbeitet werden. Ende...\n");
+  }
+  if (!soil.IsActive() || switch_value == 0) return std::nullopt;
+
+  PrintBuildStamp(run.out, "infilt");
+  if (const float minutes = section.ReadFloat("Intervall fuer "); minutes != soil.step_minutes) {
+    section.Refuse(minutes,
+                   fmt::format("the time step of the soil model, {} minutes", soil.step_minutes));
+  }
+  return InfiltrationSettings{
+      .switch_value = switch_value,
+      .excess = ReadResultSettings(section, "Name des Infiltrations-Ueberschuss-Grids fuer ",
+                                   "Writegrid INFEX in ", "Name des INFEXstatfiles fuer "),
+      .at_capacity = ReadGridOutputSettings(section, "Name des Saettigungs-Merker-Grids fuer ",
+                                            "Writegrid Satt-Merker in "),
+      .macropores = section.ReadFloat("Durch Makroporen versickernder Anteil P fuer ")};
+}
+
+Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings,
+                           std::string_view module, const Zoning& subbasins,
+                           const SoilInputs& inputs, SoilGrids& grids)
+    : run_(run),
+      settings_(settings),
+      inputs_(inputs),
+      grids_(grids),
+      fillable_porosity_(run.grids.RequireGrid("fillable_porosity", module)),
+      excess_(
+          AddGrid(run, module,
+                  {.name = "infiltration_excess",
+                   .settings = settings.excess,
+                   .heading = {"Infiltrationueberschuss in mm je Zone  ", std::string(kSection), 5},
+                   .zones = &subbasins})),
+      at_capacity_(AddGrid(
+          run, module, {.name = "infiltration_saturation", .settings = {settings.at_capacity}})),
+      suction_(inputs.MapSoilTypes(&SoilTableEntry::suction)),
+      stretches_(
+          run.raster, 2, [&](Cell cell) { return inputs.IsGlacier(cell) ? 1 : 0; }, nullptr),
+      root_depths_(std::vector<float>(run.raster.columns() + 1)) {
+  CheckSuction(inputs.soil_table, run.control);
+}
+
+void Infiltration::RunTimeStep(const ModelDate& date) {
+  if (settings_.switch_value != 1) return;
+  run_.ReportProgress(kSection, date);
+  ForEachRow(run_.raster, [&](int row) { InfiltrateRow(row); });
+  excess_.Record(date);
+  at_capacity_.Record(date);
+}
+
+/// Glacier cells keep the zeros that they start with.
+void Infiltration::InfiltrateRow(int row) {
+  const SoilRow soil(row, inputs_, grids_, root_depths_.Local());
+  const SurfaceRow surface{.suction = suction_[row],
+                           .water = inputs_.water[row],
+                           .fillable_porosity = fillable_porosity_[row],
+                           .excess = excess_[row],
+                           .at_capacity = at_capacity_[row]};
+  for (const ZoneSpan& span : stretches_.spans(row)) {
+    if (span.zone == 0) InfiltrateCells(span, soil, surface, settings_.macropores);
+  }
+  excess_.SumRow(row);
+}
+
+}  // namespace zoravi

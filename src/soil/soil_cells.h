@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "framework/grid/walk.h"
+#include "soil/flow_times.h"
+#include "soil/soil_grids.h"
+#include "soil/soil_statistics.h"
+#include "soil/subbasin_balance.h"
+
+namespace zoravi {
+
+/// Takes the cell balance over the raster, and sums up what the cells give to their subbasins.
+class SoilCells {
+ public:
+  /// What the walk works on. All of it must outlive the walk.
+  struct Parts {
+    const Zoning& zoning;
+    const SoilInputs& inputs;  // with its lakes set up
+    SoilGrids& grids;
+    FlowTimes& flow_times;
+    SoilStatistics& statistics;
+  };
+
+  explicit SoilCells(const Parts& parts);
+
+  /// Balances all cells for one step, and gives the means by subbasin. `infiltration_excess` may be
+  /// null.
+  std::span<const CellMeans> Balance(std::span<const SoilSubbasin> subbasins,
+                                     Grid* infiltration_excess);
+
+ private:
+  /// Values of a row that no grid keeps, by column.
+  struct RowScratch {
+    std::vector<float> root_depth;
+    std::vector<float> deficit;  // as it counts for the subbasin
+    std::vector<float> recharge;
+    std::vector<float> leakage;
+  };
+
+  void BalanceRow(int row, std::span<const SoilSubbasin> subbasins, Grid* infiltration_excess);
+  void TakeSurfaceWater(Cell cell, Grid* infiltration_excess);
+
+  Parts parts_;
+  ZoneMap stretches_;  // zone 2k: the open cells of subbasin k; zone 2k + 1: its covered ones
+  std::vector<float> zeros_;  // the row of a grid that is absent
+  PerThread<RowScratch> scratch_;
+
+  ZoneSums interflow_;
+  ZoneSums deficit_;
+  ZoneSums recharge_;
+  ZoneSums leakage_;
+  std::vector<CellMeans> means_;
+};
+
+}  // namespace zoravi

@@ -1,0 +1,27 @@
+#include "soil/soil_grids.h"
+
+namespace zoravi {
+
+void SoilGrids::Record(const ModelDate& date) {
+  for (Result* grid : {&unsaturated_store, &interflow_store, &wetted_share, &deficit,
+                       &direct_runoff, &interflow, &inactive_filling, &inactive_capacity}) {
+    grid->Record(date);
+  }
+}
+
+SoilRow::SoilRow(int row, const SoilInputs& inputs, SoilGrids& grids, std::vector<float>& scratch)
+    : root_capacity_(inputs.root_capacity.data[row]),
+      root_depth_(inputs.RootDepths(row, scratch)),
+      drainable_porosity_(inputs.drainable_porosity[row]),
+      conductivity_(inputs.conductivity.data[row]),
+      deficit_offset_(inputs.topography.data[row]),
+      root_filling_(inputs.root_filling[row]),
+      old_root_filling_(grids.old_root_filling[row]),
+      deficit_(grids.deficit[row]),
+      unsaturated_(grids.unsaturated_store[row]),
+      interflow_(grids.interflow_store[row]),
+      inactive_filling_(grids.inactive_filling[row]),
+      inactive_capacity_(grids.inactive_capacity[row]),
+      wetted_share_(grids.wetted_share[row]) {}
+
+}  // namespace zoravi

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "framework/process/process_module.h"
+#include "framework/process/subbasin_runoff.h"
+#include "soil/infiltration.h"
+#include "soil/soil_cells.h"
+
+namespace zoravi {
+
+/// Turns the water that reaches the ground into the runoff of each subbasin. The cells keep their
+/// own stores (cell_balance.h) and share the saturated zone of their subbasin (subbasin_balance.h).
+class SoilModel : public ProcessModule {
+ public:
+  static constexpr std::string_view kSection = "soil_model";
+
+  /// The soil model with its infiltration; null when it is switched off.
+  static std::unique_ptr<SoilModel> Build(RunContext& run, const ParameterTables& tables);
+
+  /// Without the infiltration.
+  SoilModel(RunContext& run, ModuleSection& section, const ParameterTables& tables);
+
+  void RunTimeStep(const ModelDate& date);
+  void FlushBuffers();
+
+  /// The two outputs at the end of a run; a negative switch leaves both out.
+  void WritePeakFlow();
+  void WriteStorageFile() const;
+
+  /// Null unless the switch is 1.
+  SubbasinRunoff* GetSubbasinRunoff() { return switch_value() == 1 ? &runoff_ : nullptr; }
+  const StorageFile& storage_file() const { return storage_file_; }
+
+ private:
+  std::vector<SoilSubbasin> ReadSubbasins(SectionReader& section) const;
+  SoilGrids AddGrids() const;
+  void SetRunoff(int subbasin, float runoff, const ModelDate& date);
+
+  // In the order in which they are set up.
+  SoilSettings settings_;
+  Zoning zoning_;
+  SoilInputs inputs_;
+  FlowTimes flow_times_;
+  SoilStatistics statistics_;
+  std::vector<SoilSubbasin> subbasins_;
+  StorageFile storage_file_;
+  SoilGrids grids_;
+  SubbasinRunoff runoff_;
+  std::optional<SoilCells> cells_;
+  std::optional<Infiltration> infiltration_;
+};
+
+}  // namespace zoravi

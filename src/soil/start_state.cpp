@@ -1,0 +1,71 @@
+#include "soil/start_state.h"
+
+#include <vector>
+
+#include "framework/grid/walk.h"
+#include "soil/subbasins.h"
+
+namespace zoravi {
+namespace {
+
+/// Weighted by the areas of the cells.
+std::vector<double> SubbasinMeans(const Grid& grid, const Raster& raster, const Zoning& zoning) {
+  ZoneSums sums(zoning.map);
+  ForEachRow(raster, [&](int row) { sums.SumRow(row, grid[row]); });
+  std::vector<double> means;
+  for (const ZoneTotal& total : sums.Collect()) means.push_back(total.Mean());
+  return means;
+}
+
+void CheckTopography(const SoilInputs& inputs, const Zoning& zoning) {
+  const MemoryGrid& index = inputs.topography;
+  ForEachValidCell(inputs.raster, [&](Cell cell) {
+    if (index.data[cell] != inputs.raster.nodata()) return;
+    Refuse(ExitCode::kBadSoilParameter, PlaceOf(index.file, cell), "no data",
+           "a topographic index on every cell of the zone grid");
+  });
+  for (int subbasin = 0; subbasin < zoning.list.size(); ++subbasin) {
+    if (zoning.map.weight(subbasin) > 0) continue;
+    Refuse(ExitCode::kNoValidCell,
+           fmt::format("the grid {}, subbasin {}", kRelCellArea, zoning.list[subbasin].code),
+           fmt::format("a sum of {:g}", zoning.map.weight(subbasin)), "an area above 0");
+  }
+}
+
+}  // namespace
+
+void ConvertTopography(SoilInputs& inputs, const Zoning& zoning, float step_minutes,
+                       std::span<SoilSubbasin> subbasins) {
+  CheckTopography(inputs, zoning);
+  Grid& topography = inputs.topography.data;
+  const std::vector<double> mean_index = SubbasinMeans(topography, inputs.raster, zoning);
+  for (std::size_t index = 0; index < subbasins.size(); ++index) {
+    subbasins[index].saturated_baseflow =
+        SaturatedBaseflow(mean_index[index], subbasins[index].parameters, step_minutes);
+  }
+  ForEachSubbasinCell(inputs.raster, zoning, [&](Cell cell, int index) {
+    topography[cell] = static_cast<float>((topography[cell] - mean_index[index]) *
+                                          subbasins[index].parameters.recession);
+  });
+}
+
+void StartSubbasins(const SoilInputs& inputs, const Zoning& zoning, SoilGrids& grids,
+                    std::span<SoilSubbasin> subbasins) {
+  const std::vector<double> deficit = SubbasinMeans(grids.deficit.grid(), inputs.raster, zoning);
+  const std::vector<double> interflow_store =
+      SubbasinMeans(grids.interflow_store.grid(), inputs.raster, zoning);
+  for (std::size_t index = 0; index < subbasins.size(); ++index) {
+    SoilSubbasin& subbasin = subbasins[index];
+    subbasin.mean_deficit = static_cast<float>(deficit[index]);
+    subbasin.baseflow = Baseflow(subbasin);
+    subbasin.interflow =
+        static_cast<float>((1 - subbasin.parameters.interflow_retention) * interflow_store[index]);
+    subbasin.delayed_baseflow = subbasin.parameters.start_delayed_baseflow;
+  }
+  ForEachSubbasinCell(inputs.raster, zoning, [&](Cell cell, int index) {
+    grids.deficit[cell] = subbasins[index].mean_deficit - inputs.topography.data[cell];
+    if (inputs.IsGlacier(cell)) subbasins[index].is_glacier = true;
+  });
+}
+
+}  // namespace zoravi
