@@ -20,6 +20,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   }
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
+  soil_ = SoilModel::Build(run_, tables);
 
   const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);
   if (evaporation_) evaporation_->SetLakeSettings(lakes);
@@ -28,6 +29,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
 void Application::FlushBuffers() {
   if (evaporation_) evaporation_->FlushBuffers();
   if (interception_) interception_->FlushBuffers();
+  if (soil_) soil_->FlushBuffers();
 }
 
 void Application::Finish() {
@@ -37,13 +39,15 @@ void Application::Finish() {
 
   // A storage file that cannot be written must not cost the other outputs.
   std::exception_ptr storage_failure;
-  [[maybe_unused]] const auto store = [&](auto& module) {
+  const auto store = [&](auto& module) {
     try {
       module.WriteStorageFile();
     } catch (const ModelError&) {
       if (!storage_failure) storage_failure = std::current_exception();
     }
   };
+  if (soil_) soil_->WritePeakFlow();
+  if (soil_) store(*soil_);
   if (storage_failure) std::rethrow_exception(storage_failure);
 
   run_.out << "o.k.\nnow removing modules...o.k.\n\nthe end.\n";

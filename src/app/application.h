@@ -12,6 +12,7 @@
 #include "modules/interception/interception.h"
 #include "modules/radiation/night_temperature.h"
 #include "modules/radiation/radiation_correction.h"
+#include "soil/soil_model.h"
 
 namespace zoravi {
 
@@ -39,6 +40,7 @@ class Application {
   std::unique_ptr<RadiationCorrection> radiation_;
   std::unique_ptr<Evapotranspiration> evaporation_;
   std::unique_ptr<Interception> interception_;
+  std::unique_ptr<SoilModel> soil_;
 };
 
 }  // namespace zoravi

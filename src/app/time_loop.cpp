@@ -28,6 +28,7 @@ void Application::RunTimeStep(const ModelDate& date) {
   if (evaporation_) evaporation_->CalcPotentialET(date);
   if (evaporation_) evaporation_->CalcSnowEvaporation(date);
   if (interception_) interception_->RunTimeStep(date);
+  if (soil_) soil_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcRealET(date);
   configuration_.WriteVariableGrids(date);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
+#include "framework/base/vector_math.h"
 #include "soil/soil_parameters.h"
 
 // The water balance of one cell in one step, after the saturation-deficit concept of Beven and
@@ -179,7 +179,7 @@ inline float FillInterflowStore(SoilStores& soil, const SoilParameters& paramete
 
 /// The share of its saturated conductivity that the soil has at a deficit.
 inline float RelativeConductivity(float deficit, const SoilParameters& parameters) {
-  return std::exp(-std::max(deficit, 0.F) / parameters.recession);
+  return static_cast<float>(Exp(-std::max(deficit, 0.F) / parameters.recession));
 }
 
 inline SoilFluxes BalanceCell(SoilStores& soil, const GroundInput& input, float mean_deficit,
