@@ -27,16 +27,20 @@ void ForEachValidCell(const Raster& raster, int row, Work&& work) {
   }
 }
 
-/// The same for the row kernels of a ZORAVI_VECTORISED function. The work on a cell must not touch
-/// what is written for another one, so that several can be computed at once.
+/// Calls work(cell) for a span of a row, in a ZORAVI_VECTORISED function. The work on a cell must
+/// not touch what is written for another one, so that several can be computed at once.
 template <typename Work>
-void ForEachIndependentCell(const Raster& raster, int row, Work&& work) {
-  for (const RowExtent span : raster.spans(row)) {
+void ForEachIndependentCell(int row, RowExtent span, Work&& work) {
 #if !defined(__clang__)
 #pragma GCC ivdep
 #endif
-    for (int column = span.first; column <= span.last; ++column) work(Cell{row, column});
-  }
+  for (int column = span.first; column <= span.last; ++column) work(Cell{row, column});
+}
+
+/// The same for the valid cells of a row.
+template <typename Work>
+void ForEachIndependentCell(const Raster& raster, int row, Work&& work) {
+  for (const RowExtent span : raster.spans(row)) ForEachIndependentCell(row, span, work);
 }
 
 /// Calls work(cell) for all valid cells, the rows in parallel.

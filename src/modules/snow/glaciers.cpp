@@ -31,14 +31,14 @@ void Glaciers::FindSubbasins() {
                                     .snow = {recession.snow, outflow.snow}}};
   for (int row = 1; row <= run_.raster.rows(); ++row) {
     for (const ZoneSpan& span : run_.zones.map.spans(row)) {
-      if ((*inputs_.surface)[row][span.first] > run_.raster.nodata()) subbasins_[span.zone] = start;
+      if (Covers({row, span.first})) subbasins_[span.zone] = start;
     }
   }
 }
 
 void Glaciers::SetRunoffTarget(SubbasinRunoff& target) {
   for (int zone = 0; zone < run_.zones.list.size(); ++zone) {
-    if (!Covers(zone)) continue;
+    if (!subbasins_[zone]) continue;
     const int code = run_.zones.list[zone].code;
     const std::optional<int> index = target.subbasins.IndexOf(code);
     if (!index) {
@@ -71,7 +71,7 @@ void Glaciers::RouteToOutlets() {
   const std::span<const ZoneTotal> firn = inflow_.firn.Collect();
   const std::span<const ZoneTotal> snow = inflow_.snow.Collect();
   for (int zone = 0; zone < run_.zones.list.size(); ++zone) {
-    if (!Covers(zone)) continue;
+    if (!subbasins_[zone]) continue;
     BySurface<LinearStorage>& storages = subbasins_[zone]->storages;
     runoff_[zone] = storages.ice.Route(static_cast<float>(ice[zone].Mean())) +
                     storages.firn.Route(static_cast<float>(firn[zone].Mean())) +

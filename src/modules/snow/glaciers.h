@@ -18,8 +18,7 @@ class Glaciers {
   Glaciers(RunContext& run, const std::string& module, const GlacierInputs& inputs,
            const Grid& snow_outflow);
 
-  /// Whether the subbasin with this index is a glacier.
-  bool Covers(int zone) const { return subbasins_[zone].has_value(); }
+  bool Covers(Cell cell) const { return (*inputs_.surface)[cell] > run_.raster.nodata(); }
   void SetRunoffTarget(SubbasinRunoff& target);
 
   void StartStep(const ModelDate& date, float steps_per_day) {
@@ -60,7 +59,7 @@ class Glaciers {
   BySurface<ZoneSums> inflow_;
   ZonalStatistic runoff_statistic_;
 
-  // By zone index.
+  // By zone index. A subbasin is glacier in all its cells or in none.
   std::vector<std::optional<Subbasin>> subbasins_;
   std::vector<float> runoff_;  // mm per step; 0 outside the glaciers
 };

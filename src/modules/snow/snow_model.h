@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "config/lake_settings.h"
 #include "config/landuse/landuse_albedo.h"
 #include "config/tables/parameter_tables.h"
+#include "framework/grid/walk.h"
 #include "framework/process/process_module.h"
 #include "modules/snow/glaciers.h"
 #include "modules/snow/snow_inputs.h"
@@ -35,6 +37,8 @@ class SnowModel : public ProcessModule {
   void FlushBuffers();
 
  private:
+  enum Ground { kLand, kGlacier, kGroundCount };
+
   struct Results {
     Result solid;         // mm
     Result liquid;        // mm
@@ -53,12 +57,21 @@ class SnowModel : public ProcessModule {
   void RaiseRainTemperatureToMelting();
 
   void RunTimeStepRow(int row, const Grid& bare_albedo);
-  void UpdateLandCell(Cell cell);
-  void UpdateGlacierCell(Cell cell);
-  float AccumulateAndMelt(const MeltWeather& weather, float snow_share, float step_share,
-                          SnowPack& pack) const;
-  void Store(Cell cell, SnowPack pack, float snow_share, SnowOutflow outflow);
-  void UpdateCover(Cell cell, const Grid& bare_albedo);
+  void UpdateLand(int row, RowExtent span);
+  void UpdateGlacier(int row, RowExtent span);
+  void SetRates(int row, RowExtent span, const Grid& temperature);
+  void TurnSnowOnLakesToRain(int row, RowExtent span);
+  void AccumulateAndRefreeze(int row, RowExtent span, const Grid& temperature, float step_share);
+  void AddPotentialMelt(int row, RowExtent span, const Grid& temperature, float step_share,
+                        float* melt);
+  void ApplyMelt(int row, RowExtent span, const float* melt);
+  void UpdateCover(int row);
+  void UpdateAlbedo(int row, const Grid& bare_albedo);
+
+  MeltWeather WeatherAt(Cell cell, float temperature) const;
+  SnowPack PackAt(Cell cell) const { return {results_.solid[cell], results_.liquid[cell]}; }
+  void Store(Cell cell, SnowPack pack);
+  void Store(Cell cell, SnowOutflow outflow);
 
   SnowSettings settings_;
   SnowInputs inputs_;
@@ -70,10 +83,12 @@ class SnowModel : public ProcessModule {
   ResultList recorded_;
   GridStatistic albedo_statistic_;
   std::optional<Glaciers> glaciers_;
+  ZoneMap grounds_;  // kLand and kGlacier
 
   // Of the current step.
   MeltStep step_{};
   Daylight daylight_;
+  PerThread<std::vector<float>> potential_melt_;  // mm, by column of the row in work
 };
 
 }  // namespace zoravi

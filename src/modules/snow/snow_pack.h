@@ -1,7 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
+
+#include "framework/base/vector_math.h"
 
 // The snow on a cell as a solid storage that holds some liquid water: what enters it, what leaves
 // it, and how its surface ages.
@@ -25,6 +26,11 @@ struct SnowPack {
   float liquid;  // mm
 };
 
+struct Precipitation {
+  float snow;  // mm per step
+  float rain;  // mm per step
+};
+
 struct SnowOutflow {
   float total = 0;      // mm per step, rain on bare ground included
   float with_melt = 0;  // the same in a step in which snow melts, else 0
@@ -37,10 +43,16 @@ inline float SnowShare(const SnowPackParameters& snow, float temperature) {
   return std::min((snow.SnowfallLimit() - temperature) / (2 * snow.transition), 1.F);
 }
 
-/// Adds what falls in the part `step_share` of a step with `precipitation` (mm per step).
-inline void Accumulate(float precipitation, float snow_share, float step_share, SnowPack& pack) {
-  pack.solid += snow_share * precipitation * step_share;
-  pack.liquid += (1 - snow_share) * precipitation * step_share;
+inline Precipitation SplitPrecipitation(const SnowPackParameters& snow, float temperature,
+                                        float precipitation) {
+  const float share = SnowShare(snow, temperature);
+  return {.snow = share * precipitation, .rain = (1 - share) * precipitation};
+}
+
+/// Adds what falls in the part `step_share` of a step.
+inline void Accumulate(Precipitation precipitation, float step_share, SnowPack& pack) {
+  pack.solid += precipitation.snow * step_share;
+  pack.liquid += precipitation.rain * step_share;
 }
 
 /// Freezes up to `potential` (mm) of the liquid water.
@@ -73,7 +85,7 @@ inline bool RenewsSurface(const SnowPackParameters& snow, float temperature, flo
 inline float SnowAlbedo(const SnowPackParameters& snow, float temperature, float age) {
   const double decay = temperature > 0 ? -0.05 : -0.12;  // per day
   const double range = snow.fresh_snow_albedo - snow.old_snow_albedo;
-  return static_cast<float>(snow.old_snow_albedo + range * std::exp(decay * age));
+  return static_cast<float>(snow.old_snow_albedo + range * Exp(decay * age));
 }
 
 }  // namespace zoravi
