@@ -7,26 +7,30 @@
 
 namespace zoravi {
 
-struct CanopyFlux {
-  float throughfall;  // mm per step
-  float evaporation;  // mm per step
+/// A layer of vegetation on a cell.
+struct Canopy {
+  float cover;  // share of the ground
+  float leaf_area_index;
+  float film_depth;  // mm that it holds for each unit of leaf area index
 };
 
-/// The water (mm) that a layer of vegetation holds. `own_depth` is the film (mm) on the leaves of
-/// its land use, or negative when the `default_depth` applies.
-inline float CanopyCapacity(float leaf_area_index, float own_depth, float default_depth) {
-  return (own_depth >= 0 ? own_depth : default_depth) * leaf_area_index;
-}
+/// How a step ends for the water in a canopy.
+struct CanopyWater {
+  float throughfall = 0;  // mm per step
+  float evaporation = 0;  // mm per step
+  float storage = 0;      // mm
+};
 
-/// The covered share of `water` fills `storage` (mm) up to `capacity`, and the rest falls through.
-/// Then the storage meets as much of the evaporation `demand` as it can.
-inline CanopyFlux Intercept(float water, float cover, float capacity, float demand,
-                            float& storage) {
-  const float wetted = storage + cover * water;
+/// The covered share of `water` fills the `storage` up to the capacity of the leaves, and the rest
+/// falls through. Then the storage meets as much of the evaporation `demand` as it can.
+inline CanopyWater Intercept(const Canopy& canopy, float storage, float water, float demand) {
+  const float capacity = canopy.film_depth * canopy.leaf_area_index;
+  const float wetted = storage + canopy.cover * water;
   const float held = std::min(wetted, capacity);
   const float evaporation = std::min(demand, held);
-  storage = held - evaporation;
-  return {.throughfall = (1 - cover) * water + (wetted - held), .evaporation = evaporation};
+  return {.throughfall = (1 - canopy.cover) * water + (wetted - held),
+          .evaporation = evaporation,
+          .storage = held - evaporation};
 }
 
 }  // namespace zoravi

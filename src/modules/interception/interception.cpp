@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
+#include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
 #include "modules/interception/canopy.h"
 
 namespace zoravi {
 
 Interception::Interception(RunContext& run, ModuleSection& section, const ParameterTables& tables)
-    : ProcessModule(run, section, "interzep"), landuse_table_(tables.landuse) {
+    : ProcessModule(run, section, "interzep") {
   CheckSurfaceModule(section);
   settings_ = ReadInterceptionSettings(section.reader);
   FindInputs(tables.LayerCount());
+  for (Vegetation& layer : vegetation_) layer.film_depth = MapFilmDepth(layer.landuse, tables);
 
   run.grids.RequireFreeEntry(kNoFreeGridForModule);
-  for (int layer = 0; layer <= tables.LayerCount(); ++layer) AddCanopy(layer);
-  for (Canopy& canopy : canopies_) {
-    results_.Add({&canopy.evaporation, &canopy.storage, &canopy.throughfall});
+  for (int layer = 0; layer <= tables.LayerCount(); ++layer) AddBalance(layer);
+  for (Balance& balance : balances_) {
+    results_.Add({&balance.evaporation, &balance.storage, &balance.throughfall});
   }
 }
 
@@ -32,10 +34,26 @@ void Interception::FindInputs(int layer_count) {
     RequireGrid(LayerGridName("real_transpiration", layer));
   }
   water_ = &RequireOneOf({"snowcover_outflow", "precipitation", "ungueltiger_Name"});
-  glacier_ = FindGrid("ice_firn");
 }
 
-void Interception::AddCanopy(int layer) {
+/// A land use keeps its own depth, if it has one. Nothing grows on a glacier.
+Grid Interception::MapFilmDepth(const Grid& landuse, const ParameterTables& tables) const {
+  const Grid* glacier = FindGrid("ice_firn");
+  const float nodata = raster().nodata();
+  Grid depth = raster().NewGrid(-1);
+  ForEachValidCell(raster(), [&](Cell cell) {
+    if (landuse[cell] <= nodata || (glacier != nullptr && (*glacier)[cell] != nodata)) return;
+    const float own_depth = tables.landuse.AtPosition(landuse[cell]).intercep_cap;
+    depth[cell] = own_depth >= 0 ? own_depth : settings_.film_depth;
+    if (depth[cell] < 0) {
+      Refuse(ExitCode::kControlFile, fmt::format("{}, section [{}]", run().control.path(), name()),
+             fmt::format("SIdicke {}", depth[cell]), "0 or more for land uses without IntercepCap");
+    }
+  });
+  return depth;
+}
+
+void Interception::AddBalance(int layer) {
   const auto add = [&](std::string_view quantity, const ResultSettings& total, bool stored) {
     const ResultSettings settings = total.ForLayer(layer);
     return AddResult({.name = LayerGridName(quantity, layer),
@@ -43,7 +61,7 @@ void Interception::AddCanopy(int layer) {
                       .heading = {fmt::format("{}_in_mm_layer_{}_", quantity, layer), name(), 5},
                       .start = StoredGridIf(stored, settings.grid)});
   };
-  canopies_.push_back(
+  balances_.push_back(
       {.storage = add("interception_storage", settings_.storage, settings_.read_storage),
        .evaporation = add("interception_evaporation", settings_.evaporation, false),
        .throughfall = add("throughfall", settings_.throughfall, false)});
@@ -52,61 +70,73 @@ void Interception::AddCanopy(int layer) {
 void Interception::RunTimeStep(const ModelDate& date) {
   ReportProgress(date);
   ForEachRow(raster(), [&](int row) {
-    ForEachValidCell(raster(), row, [&](Cell cell) { InterceptLayers(cell); });
+    StartTotals(row);
+    for (int layer = 1; layer <= std::ssize(vegetation_); ++layer) {
+      InterceptLayer(row, layer);
+      ReduceTranspiration(row, layer);
+    }
     results_.SumRow(row);
   });
   results_.Record(date);
 }
 
-void Interception::InterceptLayers(Cell cell) {
-  const bool on_glacier = glacier_ != nullptr && (*glacier_)[cell] != raster().nodata();
-  const int layer_count = static_cast<int>(vegetation_.size());
-
-  ClearLayer(0, cell);
-  float water = (*water_)[cell];
-  for (int layer = 1; layer <= layer_count; ++layer) {
-    if (on_glacier || vegetation_[layer - 1].landuse[cell] <= raster().nodata()) {
-      ClearLayer(layer, cell);
-    } else {
-      water = InterceptLayer(layer, cell, water);
-    }
-  }
-  canopies_[0].throughfall[cell] = water;
-  if (layer_count == 1 && !on_glacier) {
-    demands_[0].transpiration[cell] = demands_[1].transpiration[cell];
-  }
+/// On the way down, the total throughfall is the water that has passed the layers so far.
+ZORAVI_VECTORISED void Interception::StartTotals(int row) {
+  Balance& total = balances_[0];
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    total.throughfall[cell] = (*water_)[cell];
+    total.evaporation[cell] = total.storage[cell] = 0;
+  });
 }
 
-/// Gives the throughfall, and adds the layer to the totals of the cell.
-float Interception::InterceptLayer(int layer, Cell cell, float water) {
+/// Where the layer is absent, its own results are 0 and the water passes on.
+ZORAVI_VECTORISED void Interception::InterceptLayer(int row, int layer) {
   const Vegetation& vegetation = vegetation_[layer - 1];
-  Canopy& canopy = canopies_[layer];
-  float& transpiration = demands_[layer].transpiration[cell];
+  const bool evaporates = settings_.method != InterceptionMethod::kNoEvaporation;
+  const Grid& demands = settings_.method == InterceptionMethod::kWetCanopyDemand
+                            ? demands_[layer].wet_canopy
+                            : demands_[layer].transpiration;
+  Balance& own = balances_[layer];
+  Balance& total = balances_[0];
 
-  const float capacity = CanopyCapacity(
-      vegetation.leaf_area_index[cell],
-      landuse_table_.AtPosition(vegetation.landuse[cell]).intercep_cap, settings_.film_depth);
-  float demand = 0;
-  if (settings_.method == InterceptionMethod::kTranspirationDemand) demand = transpiration;
-  if (settings_.method == InterceptionMethod::kWetCanopyDemand) {
-    demand = demands_[layer].wet_canopy[cell];
-  }
-  const CanopyFlux flux =
-      Intercept(water, vegetation.cover[cell], capacity, demand, canopy.storage[cell]);
-  canopy.evaporation[cell] = flux.evaporation;
-  canopy.throughfall[cell] = flux.throughfall;
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    const Canopy canopy{.cover = vegetation.cover[cell],
+                        .leaf_area_index = vegetation.leaf_area_index[cell],
+                        .film_depth = vegetation.film_depth[cell]};
+    const bool present = canopy.film_depth >= 0;
+    const float water = total.throughfall[cell];
+    const float demand = demands[cell];
 
-  const float demand_met = std::min(transpiration, flux.evaporation);
-  transpiration -= demand_met;
-  demands_[0].transpiration[cell] -= demand_met;
-  canopies_[0].evaporation[cell] += flux.evaporation;
-  canopies_[0].storage[cell] += canopy.storage[cell];
-  return flux.throughfall;
+    CanopyWater result = Intercept(canopy, own.storage[cell], water, evaporates ? demand : 0);
+    if (!present) result = {};
+
+    own.throughfall[cell] = result.throughfall;
+    own.evaporation[cell] = result.evaporation;
+    own.storage[cell] = result.storage;
+    total.throughfall[cell] = present ? result.throughfall : water;
+    total.evaporation[cell] += result.evaporation;
+    total.storage[cell] += result.storage;
+  });
 }
 
-void Interception::ClearLayer(int layer, Cell cell) {
-  Canopy& canopy = canopies_[layer];
-  canopy.storage[cell] = canopy.evaporation[cell] = canopy.throughfall[cell] = 0;
+/// The energy that dries the leaves is lost to transpiration. A single layer is its own total.
+ZORAVI_VECTORISED void Interception::ReduceTranspiration(int row, int layer) {
+  const bool evaporates = settings_.method != InterceptionMethod::kNoEvaporation;
+  const bool single_layer = vegetation_.size() == 1;
+  const Grid& film_depth = vegetation_[layer - 1].film_depth;
+  const Grid& evaporation = balances_[layer].evaporation.grid();
+  Grid& own = demands_[layer].transpiration;
+  Grid& total = demands_[0].transpiration;
+
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    const bool present = film_depth[cell] >= 0;
+    const float met = std::min(own[cell], evaporation[cell]);
+    const float reduction = present && evaporates ? met : 0;
+    const float own_left = own[cell] - reduction;
+    const float total_left = total[cell] - reduction;
+    own[cell] = own_left;
+    total[cell] = present && single_layer ? own_left : total_left;
+  });
 }
 
 }  // namespace zoravi

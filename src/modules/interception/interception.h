@@ -25,32 +25,33 @@ class Interception : public ProcessModule {
     const Grid& landuse;  // no-data where the layer is absent
     const Grid& leaf_area_index;
     const Grid& cover;
+    Grid film_depth{};  // mm per unit of leaf area index; negative where the layer has no leaves
   };
   struct Demand {
     Grid& transpiration;     // mm per step
     const Grid& wet_canopy;  // mm per step
   };
-  struct Canopy {
+  struct Balance {
     Result storage;      // mm
     Result evaporation;  // mm per step
     Result throughfall;  // mm per step
   };
 
   void FindInputs(int layer_count);
-  void AddCanopy(int layer);
-  void InterceptLayers(Cell cell);
-  float InterceptLayer(int layer, Cell cell, float water);
-  void ClearLayer(int layer, Cell cell);
+  Grid MapFilmDepth(const Grid& landuse, const ParameterTables& tables) const;
+  void AddBalance(int layer);
+
+  void StartTotals(int row);
+  void InterceptLayer(int row, int layer);
+  void ReduceTranspiration(int row, int layer);
 
   InterceptionSettings settings_;
-  const ParameterTable<LanduseTableEntry>& landuse_table_;
-  const Grid* water_ = nullptr;    // mm per step
-  const Grid* glacier_ = nullptr;  // null without glaciers
+  const Grid* water_ = nullptr;  // mm per step
 
   std::vector<Vegetation> vegetation_;  // from the top layer down
   // Entry 0 is the total of the cell, entry k the k-th layer.
   std::vector<Demand> demands_;
-  std::vector<Canopy> canopies_;
+  std::vector<Balance> balances_;
   ResultList results_;
 };
 

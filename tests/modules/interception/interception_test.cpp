@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "modules/interception/canopy.h"
 #include "support/expect_error.h"
 #include "support/test_run.h"
 
@@ -18,12 +17,6 @@ constexpr ModelDate kLastStep{2001, 12, 31, 24};
 constexpr Cell kWood{1, 1};
 constexpr Cell kGap{1, 2};  // its second layer is absent
 constexpr Cell kGlacier{1, 3};
-
-TEST(Canopy, CapacityTakesTheLandUsesOwnDepthFirst) {
-  EXPECT_FLOAT_EQ(CanopyCapacity(5, -1, 0.2F), 1);
-  EXPECT_FLOAT_EQ(CanopyCapacity(5, 0.3F, 0.2F), 1.5F);
-  EXPECT_EQ(CanopyCapacity(5, 0, 0.2F), 0);
-}
 
 /// Three cells whose layers each hold 1 mm and cover the ground.
 class InterceptionTest : public testing::Test {
@@ -41,11 +34,12 @@ class InterceptionTest : public testing::Test {
     }
   }
 
-  std::unique_ptr<Interception> Build(int method, int read_storage = 0, int on = 1) {
+  std::unique_ptr<Interception> Build(int method, int read_storage = 0, int on = 1,
+                                      float film_depth = 0.2F) {
     run.SetControlFile(fmt::format(
         "[interception_model]\n{}\n60\n{}\ntf.grd\n0\ntf.txt 2001\nei.grd\n0\nei.txt 0\n"
-        "si.grd\n3\nsi.txt 0\n0.2\n{}\n",
-        on, method, read_storage));
+        "si.grd\n3\nsi.txt 0\n{}\n{}\n",
+        on, method, film_depth, read_storage));
     return run.Build<Interception>(tables);
   }
 
@@ -62,6 +56,18 @@ TEST_F(InterceptionTest, SingleLayerEvaporatesItsTranspirationDemand) {
   EXPECT_FLOAT_EQ(run.grid("interception_evaporation0")[kWood], 0.4F);
   EXPECT_FLOAT_EQ(run.grid("interception_storage0")[kWood], 0.6F);
   EXPECT_THAT(ToRows(run.grid("pot_transpiration0"))[0], ElementsAre(0, 0, 2));
+}
+
+TEST_F(InterceptionTest, CapacityTakesTheLandUsesOwnDepthFirst) {
+  AddLayers(1);
+  ExpectError([&] { Build(3, 0, 1, -1); }, 17, "found SIdicke -1");
+
+  tables.landuse.entries.resize(2);
+  tables.landuse.entries[0].intercep_cap = 0.3F;
+  tables.landuse.entries[1].intercep_cap = 0;
+  run.grid("landuse1")[kGap] = 2;
+  Build(3, 0, 1, -1)->RunTimeStep(kLastStep);
+  EXPECT_THAT(ToRows(run.grid("interception_storage0"))[0], ElementsAre(1.5, 0, 0));
 }
 
 TEST_F(InterceptionTest, WaterPassesAnAbsentLayerAndIsUntouchedOnAGlacier) {
@@ -105,8 +111,10 @@ TEST_F(InterceptionTest, StartsFromStoredGridsAndKeepsThemWithoutEvaporation) {
   AddLayers(1);
   for (const char* file : {"si.grd", "si_Layer_1.grd"}) WriteText(file, AsciiGrid({{0.5, 1, 0}}));
   water.Fill(0.25);
+  run.grid("pot_transpiration1").Fill(-0.5);  // dew
   Build(3, 1)->RunTimeStep(kLastStep);
   EXPECT_THAT(LoadGrid("si.grd").rows[0], ElementsAre(0.75, 1, 0));
+  EXPECT_THAT(ToRows(run.grid("pot_transpiration0"))[0], ElementsAre(-0.5, -0.5, 2));
 }
 
 TEST_F(InterceptionTest, SwitchAndMissingInputs) {
