@@ -1,0 +1,133 @@
+#include "meteo/methods/inverse_distance.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "framework/base/vectorised.h"
+#include "framework/grid/walk.h"
+
+namespace zoravi {
+
+InverseDistance::InverseDistance(const MethodContext& context, const StationFile& file)
+    : settings_(context.settings), frame_(context.frame), file_(file) {
+  const double thousandths = std::floor(settings_.idw_weight * 1000.0);
+  if (thousandths == 2000) power_ = Power::kSquare;
+  if (thousandths == 1000) power_ = Power::kLinear;
+}
+
+/// The means at a fixed number of positions. With the stations in the outer loop the inner one
+/// vectorises, and each position still adds its stations in their order.
+template <int kCount, typename Weight>
+void InverseDistance::Average(const double* x, const double* y, float* means,
+                              Weight weight_of) const {
+  const double ratio = frame_.ratio;
+  float weight_sums[kCount] = {};
+  double value_sums[kCount] = {};
+  for (int k = 0; k < file_.stations().size(); ++k) {
+    if (!file_.IsValid(k)) continue;
+    const Position station = frame_.stations[k];
+    const double value = file_.values()[k];
+#pragma omp simd
+    for (int i = 0; i < kCount; ++i) {
+      const double dx = (station.x - x[i]) * ratio;
+      const double dy = station.y - y[i];
+      const double squared = dx * dx + dy * dy;
+      const double weight = weight_of(squared == 0 ? 1 : squared);
+      weight_sums[i] = static_cast<float>(weight_sums[i] + weight);
+      value_sums[i] += weight * value;
+    }
+  }
+  const float missing = settings_.bound.missing();
+  for (int i = 0; i < kCount; ++i) {
+    means[i] = weight_sums[i] == 0 ? missing : static_cast<float>(value_sums[i] / weight_sums[i]);
+  }
+}
+
+template <int kCount>
+void InverseDistance::Average(const double* x, const double* y, float* means) const {
+  const double reach = settings_.max_distance;
+  const double squared_reach = settings_.max_distance * settings_.max_distance;
+  const double power = settings_.idw_weight;
+  switch (power_) {
+    case Power::kSquare:
+      return Average<kCount>(
+          x, y, means, [=](double squared) { return squared <= squared_reach ? 1 / squared : 0; });
+    case Power::kLinear:
+      return Average<kCount>(x, y, means, [=](double squared) {
+        const double distance = std::sqrt(squared);
+        return distance <= reach ? 1 / distance : 0;
+      });
+    case Power::kOther:
+      return Average<kCount>(x, y, means, [=](double squared) {
+        const double distance = std::sqrt(squared);
+        return distance <= reach ? std::pow(distance, -power) : 0;
+      });
+  }
+}
+
+float InverseDistance::At(Position position) const {
+  float mean = 0;
+  Average<1>(&position.x, &position.y, &mean);
+  return mean;
+}
+
+/// Works in batches that fit into the vector registers; the last one is padded.
+ZORAVI_VECTORISED void InverseDistance::AverageCells(const float* x, const float* y, int count,
+                                                     float* means) const {
+  constexpr int kBatch = 32;
+  for (int first = 0; first < count; first += kBatch) {
+    const int size = std::min(kBatch, count - first);
+    double batch_x[kBatch] = {};
+    double batch_y[kBatch] = {};
+    float batch_means[kBatch];
+    std::copy_n(x + first, size, batch_x);
+    std::copy_n(y + first, size, batch_y);
+    Average<kBatch>(batch_x, batch_y, batch_means);
+    std::copy_n(batch_means, size, means + first);
+  }
+}
+
+void InverseDistance::OverSpan(int row, RowExtent span, float* values) const {
+  AverageCells((*frame_.cells.x)[row] + span.first, (*frame_.cells.y)[row] + span.first,
+               span.size(), values + span.first);
+}
+
+InverseDistanceMethod::InverseDistanceMethod(const MethodContext& context,
+                                             std::string_view message_start)
+    : context_(context),
+      weighting_(context, context.inputs.station_files.front()),
+      message_start_(message_start),
+      messages_(context.run.meteo_messages ? context.run.raster.rows() + 1 : 0) {}
+
+void InverseDistanceMethod::InterpolateRow(int row, float* values) {
+  for (const RowExtent span : context_.run.raster.spans(row)) {
+    weighting_.OverSpan(row, span, values);
+  }
+  if (!messages_.empty()) NoteCellsOutOfReach(row, values);
+}
+
+void InverseDistanceMethod::NoteCellsOutOfReach(int row, const float* values) {
+  ForEachValidCell(context_.run.raster, row, [&](Cell cell) {
+    if (context_.settings.bound.IsValid(values[cell.column])) return;
+    const Position position = context_.frame.cells[cell];
+    fmt::format_to(std::back_inserter(messages_[row]),
+                   "{}{:g}, y={:g} no station within the specified search radius!\n",
+                   message_start_, position.x, position.y);
+  });
+}
+
+void InverseDistanceMethod::EndStep() {
+  for (std::string& lines : messages_) {
+    context_.run.out << lines;
+    lines.clear();
+  }
+}
+
+float InverseDistanceMethod::InterpolateAt(const Site& site) const {
+  return weighting_.At(context_.frame.Of(site));
+}
+
+}  // namespace zoravi

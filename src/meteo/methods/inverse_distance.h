@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "meteo/methods/method.h"
+
+namespace zoravi {
+
+/// The mean of the valid stations within reach, each weighted by a negative power of its distance
+/// (Shepard 1968). A station on the spot counts as 1 m away.
+class InverseDistance {
+ public:
+  InverseDistance(const MethodContext& context, const StationFile& file);
+
+  /// `position` is one of the stations' frame.
+  float At(Position position) const;
+  /// Sets a span of cells in `values`, which is indexed by column.
+  void OverSpan(int row, RowExtent span, float* values) const;
+
+ private:
+  enum class Power { kSquare, kLinear, kOther };
+
+  template <int kCount>
+  void Average(const double* x, const double* y, float* means) const;
+  template <int kCount, typename Weight>
+  void Average(const double* x, const double* y, float* means, Weight weight_of) const;
+  void AverageCells(const float* x, const float* y, int count, float* means) const;
+
+  const InterpolatorSettings& settings_;
+  const StationFrame& frame_;
+  const StationFile& file_;
+  Power power_ = Power::kOther;
+};
+
+class InverseDistanceMethod final : public Method {
+ public:
+  /// `message_start` opens the line about a cell that has no station within reach.
+  InverseDistanceMethod(const MethodContext& context, std::string_view message_start);
+
+  void InterpolateRow(int row, float* values) override;
+  void EndStep() override;
+  float InterpolateAt(const Site& site) const override;
+
+ private:
+  void NoteCellsOutOfReach(int row, const float* values);
+
+  MethodContext context_;
+  InverseDistance weighting_;
+  std::string message_start_;
+  std::vector<std::string> messages_;  // by row; empty when none are wanted
+};
+
+}  // namespace zoravi

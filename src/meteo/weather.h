@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "meteo/interpolator.h"
+
+namespace zoravi {
+
+/// The interpolators of all variables in [meteo_names]. Their records give the steps their dates.
+class Weather {
+ public:
+  /// Of the one step that a run without variables makes.
+  static constexpr ModelDate kNoDate = {-9999, -9999, -9999, -9999};
+
+  /// `regions` must outlive the weather.
+  Weather(RunContext& run, const RegressionRegions& regions);
+
+  /// Null when there is no such variable.
+  Interpolator* Find(std::string_view name) const;
+
+  ModelDate date() const;
+  /// Whether the data of all variables end with this step, before the end date.
+  bool DataEndEarly() const;
+  /// Computes and writes the grids of the step.
+  void InterpolateStep();
+  /// Moves on to the next step; false when there is none.
+  bool Advance();
+  void FlushBuffers();
+
+ private:
+  void CheckDate(const Interpolator& interpolator) const;
+
+  const ModelTime& time_;
+  std::vector<std::unique_ptr<Interpolator>> interpolators_;
+};
+
+}  // namespace zoravi
