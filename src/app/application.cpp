@@ -7,8 +7,12 @@
 namespace zoravi {
 
 Application::Application(const std::string& control_path, std::istream& in, std::ostream& out)
-    : in_(in), run_(out), configuration_(run_, control_path) {
+    : in_(in),
+      run_(out),
+      configuration_(run_, control_path),
+      weather_(run_, configuration_.regions()) {
   const SubstanceConfiguration substances(run_.control, out);  // checked, but not transported
+  precipitation_correction_.emplace(run_, weather_, configuration_.max_elevation());
   const ParameterTables& tables = configuration_.tables();
   const ModuleSection radiation_section = OpenModuleSection(run_, RadiationCorrection::kSection);
   radiation_ = BuildIfActive<RadiationCorrection>(run_, radiation_section);
@@ -27,6 +31,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
 }
 
 void Application::FlushBuffers() {
+  weather_.FlushBuffers();
   if (evaporation_) evaporation_->FlushBuffers();
   if (interception_) interception_->FlushBuffers();
   if (soil_) soil_->FlushBuffers();

@@ -8,6 +8,8 @@
 #include "config/configuration.h"
 #include "framework/base/error.h"
 #include "framework/process/run_context.h"
+#include "meteo/precipitation_correction.h"
+#include "meteo/weather.h"
 #include "modules/evapotranspiration/evapotranspiration.h"
 #include "modules/interception/interception.h"
 #include "modules/radiation/night_temperature.h"
@@ -35,6 +37,8 @@ class Application {
   std::istream& in_;
   RunContext run_;
   Configuration configuration_;
+  Weather weather_;
+  std::optional<PrecipitationCorrection> precipitation_correction_;
   std::optional<NightTemperature> night_temperature_;
   // A module that is switched off is null.
   std::unique_ptr<RadiationCorrection> radiation_;

@@ -3,26 +3,25 @@
 #include "framework/base/signals.h"
 
 namespace zoravi {
-namespace {
-
-/// Of the one step that a run without weather records makes.
-constexpr ModelDate kNoDate = {-9999, -9999, -9999, -9999};
-
-}  // namespace
 
 ExitCode Application::Run() {
   SetCtrlCState(CtrlC::kNone);
   InstallSigIntHandler();
 
-  const ModelDate date = kNoDate;
-  if (CtrlCState() == CtrlC::kPending) AnswerCtrlC(date);
-  RunTimeStep(date);
+  do {
+    const ModelDate date = weather_.date();
+    if (CtrlCState() == CtrlC::kPending) AnswerCtrlC(date);
+    if (weather_.DataEndEarly()) run_.time.end = date;
+    RunTimeStep(date);
+  } while (weather_.Advance());
 
   if (CtrlCState() == CtrlC::kStopping) return ExitCode::kStoppedByOperator;
   return CtrlCState() == CtrlC::kPending ? ExitCode::kInterruptedInLastStep : ExitCode::kSuccess;
 }
 
 void Application::RunTimeStep(const ModelDate& date) {
+  precipitation_correction_->CorrectPrecipitation();
+  weather_.InterpolateStep();
   night_temperature_->RunTimeStep();
   if (radiation_) radiation_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcPotentialET(date);
@@ -39,7 +38,7 @@ void Application::AnswerCtrlC(const ModelDate& date) {
   if (answer == MenuAnswer::kFlush) FlushBuffers();
 
   const bool stopping = answer == MenuAnswer::kStopAfterOutputs;
-  if (stopping && date != kNoDate) run_.time.end = date;
+  if (stopping && date != Weather::kNoDate) run_.time.end = date;
   SetCtrlCState(stopping ? CtrlC::kStopping : CtrlC::kNone);
   InstallSigIntHandler();
 }

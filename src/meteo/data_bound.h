@@ -12,7 +12,8 @@ class DataBound {
   DataBound() = default;
   explicit DataBound(float bound)
       : bound_(bound),
-        missing_(std::min(-1 - bound, std::nextafter(-bound, std::numeric_limits<float>::lowest()))) {}
+        missing_(
+            std::min(-1 - bound, std::nextafter(-bound, std::numeric_limits<float>::lowest()))) {}
 
   template <typename Number>
   bool IsValid(Number value) const {

@@ -52,7 +52,8 @@ class Interpolator {
   StationFrame frame_;
   std::unique_ptr<Method> method_;
 
-  // Other modules change the result in place, so a step that may be followed by a gap leaves a copy.
+  // Other modules change the result in place, so a step that may be followed by a gap leaves a
+  // copy.
   Grid previous_;
   bool is_first_step_ = true;
 };

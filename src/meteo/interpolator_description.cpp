@@ -26,8 +26,9 @@ std::string DescribeInterpolation(const InterpolatorSettings& settings, std::str
           name, stations.path, zone_file, settings.idw_weight, settings.max_distance, control_file,
           stations.additional_columns);
     case kRegression:
-      return fmt::format("{} interpolated with regression from  {}, zones from {}, control file: {}",
-                         name, fmt::join(settings.regression_files, ", "), zone_file, control_file);
+      return fmt::format(
+          "{} interpolated with regression from  {}, zones from {}, control file: {}", name,
+          fmt::join(settings.regression_files, ", "), zone_file, control_file);
     case kInverseDistanceAndRegression:
       return fmt::format(
           "{} interpolated with idh+regression from {}, zones from {},weighting = {:4.1f}, "

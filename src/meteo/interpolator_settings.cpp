@@ -119,9 +119,9 @@ bool InterpolatorSettings::UsesMesh() const {
 InterpolatorSettings ReadInterpolatorSettings(SectionReader& section, int region_count) {
   InterpolatorSettings settings;
   settings.name = section.owner();
-  settings.method = InterpolationMethod{section.ReadInt(
-      "1 [idw], 2 [regress], [3] [idw+regr], 4 [thiessen] 5 [bilinear] 6 [BIGRES] "
-      "7 [bicubic spline] 8 [SPLINERES] 9 [ReadGrid] for ")};
+  settings.method = InterpolationMethod{
+      section.ReadInt("1 [idw], 2 [regress], [3] [idw+regr], 4 [thiessen] 5 [bilinear] 6 [BIGRES] "
+                      "7 [bicubic spline] 8 [SPLINERES] 9 [ReadGrid] for ")};
   for (int index = 0; index < (settings.UsesGradients() ? 2 : 1); ++index) {
     settings.station_files.push_back(ReadStationFileLine(section, index));
   }

@@ -17,6 +17,13 @@ GaugeLoss ReadGaugeLoss(SectionReader& section) {
                    .slope = section.ReadDouble("Anstieg Schnee fuer ")}};
 }
 
+void LogMissingPrecipitation(std::string_view control_file) {
+  const std::string note = fmt::format(
+      "Es erfolgt keine Niederschlagskorrektur, da [Niederschlag] in {} nicht gefunden wurde!\n\n",
+      control_file);
+  if (!TryAppendToLog(note)) Fail(ExitCode::kFileAccess, "error opening log-file modell.log");
+}
+
 Position CentreOf(const GridMeasures& measures) {
   return {measures.xll + static_cast<float>(measures.ncols) * measures.cellsize * 0.5,
           measures.yll + static_cast<float>(measures.nrows) * measures.cellsize * 0.5};
@@ -56,12 +63,7 @@ PrecipitationCorrection::PrecipitationCorrection(const RunContext& run, const We
   precipitation_ = weather.Find("precipitation");
   temperature_ = weather.Find("temperature");
   wind_speed_ = weather.Find("wind_speed");
-  if (precipitation_ == nullptr) {
-    AppendToLog(fmt::format(
-        "Es erfolgt keine Niederschlagskorrektur, da [Niederschlag] in {} nicht gefunden "
-        "wurde!\n\n",
-        run.control.path()));
-  }
+  if (precipitation_ == nullptr) LogMissingPrecipitation(run.control.path());
 }
 
 void PrecipitationCorrection::CorrectPrecipitation() {

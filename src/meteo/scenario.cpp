@@ -76,7 +76,8 @@ int Scenario::NearestRow(Position position) const {
   int nearest = count;
   float least = 1e15F;  // m²
   for (int row = 0; row < count; ++row) {
-    const auto squared = static_cast<float>(SquaredDistance(settings_.table[row].position, position));
+    const auto squared =
+        static_cast<float>(SquaredDistance(settings_.table[row].position, position));
     if (squared <= least) {
       nearest = row;
       least = squared;

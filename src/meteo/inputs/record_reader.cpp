@@ -176,9 +176,9 @@ void RecordReader::TakeDate(ModelDate written) {
   if (next_.kind == kEndMark) return;
   if (written.year <= format_.last_short_year) next_.date.year += 1900;
   if (!IsPossible(written)) {
-    MarkDamaged(fmt::format("the date {} {} {} {}", written.year, written.month, written.day,
-                            written.hour),
-                "a year, a month, a day of that month and an hour from 0 to 24");
+    MarkDamaged(
+        fmt::format("the date {} {} {} {}", written.year, written.month, written.day, written.hour),
+        "a year, a month, a day of that month and an hour from 0 to 24");
   }
 }
 

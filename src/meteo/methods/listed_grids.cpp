@@ -8,9 +8,9 @@
 namespace zoravi {
 
 void ListedGridsMethod::BeginStep() {
-  grid_ = ReadGrid(context_.inputs.grid_list->current().file_name, context_.run.raster,
-                   {.fill_holes = true, .announce = false}, context_.settings.name,
-                   context_.run.out);
+  grid_ =
+      ReadGrid(context_.inputs.grid_list->current().file_name, context_.run.raster,
+               {.fill_holes = true, .announce = false}, context_.settings.name, context_.run.out);
   InstallSigIntHandler();
 }
 

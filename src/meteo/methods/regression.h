@@ -45,7 +45,7 @@ class RegressionMethod final : public Method {
   const RegionCentre& NearestCentre(Cell cell) const;
 
   MethodContext context_;
-  std::vector<Layer> layers_;                               // none without regions
+  std::vector<Layer> layers_;  // none without regions
   std::vector<const RegressionCoefficients*> region_by_code_;
 };
 
