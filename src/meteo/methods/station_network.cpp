@@ -109,7 +109,7 @@ StationSpacing AverageStationDistances(std::span<const Position> stations) {
 }
 
 std::optional<int> FindNeighbour(std::span<const Position> stations, StationSpacing spacing,
-                                 std::optional<int> station, Direction direction) {
+                                 std::optional<int> station, MeshStep direction) {
   if (!station) return std::nullopt;
   const auto in_window = [](double found, double from, int steps, double step) {
     constexpr double kWindowFraction = 0.25;

@@ -25,15 +25,15 @@ struct StationSpacing {
 StationSpacing AverageStationDistances(std::span<const Position> stations);
 
 /// A step from a node of the mesh to the next.
-struct Direction {
+struct MeshStep {
   int east;
   int north;
 };
-inline constexpr Direction kEast{1, 0}, kWest{-1, 0}, kNorth{0, 1}, kSouth{0, -1};
+inline constexpr MeshStep kEast{1, 0}, kWest{-1, 0}, kNorth{0, 1}, kSouth{0, -1};
 
 /// The first station that lies less than a quarter of the spacing off the place of the neighbour.
 /// Nothing has no neighbour.
 std::optional<int> FindNeighbour(std::span<const Position> stations, StationSpacing spacing,
-                                 std::optional<int> station, Direction direction);
+                                 std::optional<int> station, MeshStep direction);
 
 }  // namespace zoravi
