@@ -1,6 +1,7 @@
 #include "modules/evapotranspiration/evapotranspiration.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/base/numbers.h"
 #include "modules/evapotranspiration/daily_methods.h"
@@ -18,8 +19,10 @@ Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
       results_(run, name(), settings_, tables.LayerCount()),
       soil_storage_(RequireGrid("soil_storage")),
       soil_capacity_(RequireGrid("available_soil_moisture")),
+      everywhere_(raster().columns() + 1, std::numeric_limits<float>::infinity()),
       radiation_(run, step_minutes(), settings_, inputs_, results_),
-      light_(RadiationRow(raster().columns())) {
+      light_(RadiationRow(raster().columns())),
+      supply_(SupplyRow(raster().columns())) {
   for (int layer = 1; layer <= tables.LayerCount(); ++layer) {
     landuse_.push_back(FindGrid(LayerGridName("landuse", layer)));
   }

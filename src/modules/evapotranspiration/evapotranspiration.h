@@ -43,35 +43,45 @@ class Evapotranspiration : public ProcessModule {
   void FlushBuffers() { results_.FlushBuffers(); }
 
  private:
+  /// Scratch space of the real evapotranspiration, by column.
+  struct SupplyRow {
+    explicit SupplyRow(int columns) : storage_before(columns + 1), dry_land(columns + 1) {}
+
+    std::vector<float> storage_before;  // of the soil
+    std::vector<float> dry_land;        // zeros, in place of the lake grids
+  };
+
   EvapotranspirationSettings ReadSettings(ModuleSection& section, int layer_count) const;
-  bool HasLayer(int layer, Cell cell) const {
+  /// A row that is above no-data where the layer is present.
+  const float* LanduseOf(int layer, int row) const {
     const Grid* landuse = landuse_[layer - 1];
-    return landuse == nullptr || (*landuse)[cell] > raster().nodata();
+    return landuse != nullptr ? (*landuse)[row] : everywhere_.data();
   }
 
   void ClearRow(int row);
   void ApplyDailyMethod(int row, const ModelDate& date, const Daylight& daylight,
                         const RadiationRow& light);
 
-  void EvaporateSnow(Cell cell);
+  void EvaporateSnow(int row);
 
   void BeginRealStep(const ModelDate& date);
-  bool IsLake(Cell cell) const;
-  void EvaporateSoilAndLakes(Cell cell);
-  void AddInterceptionAndSnow(Cell cell);
+  void EvaporateSoilAndLakes(int row, SupplyRow& supply);
+  void AddInterceptionAndSnow(int row);
 
   EvapotranspirationSettings settings_;
   EvapotranspirationInputs inputs_;
   EvapotranspirationResults results_;
   Grid& soil_storage_;                // share of the capacity
   const Grid& soil_capacity_;         // mm: the available soil moisture
-  std::vector<const Grid*> landuse_;  // from the top layer down; null for one that is everywhere
+  std::vector<const Grid*> landuse_;  // from the top layer down; the daily methods may lack it
+  std::vector<float> everywhere_;     // a row that then takes its place
   Grid* solid_snow_ = nullptr;        // mm
   /// mm per step; null without interception. That module is built later, so the first step looks.
   std::optional<const Grid*> interception_;
 
   SurfaceRadiation radiation_;
   PerThread<RadiationRow> light_;
+  PerThread<SupplyRow> supply_;
   std::optional<PenmanMonteithLayers> penman_monteith_;  // only with that method
 };
 

@@ -78,7 +78,7 @@ void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
       lowest = std::max(lowest, landuse[cell] > nodata ? layer : 0);
     });
   }
-  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+  ForEachValidCell(raster_, row, [&](Cell cell) {
     const int lowest = columns.lowest_layer[cell.column];
     columns.water_layer[cell.column] = inputs_.lakes.IsOpenWater(cell) ? lowest : 0;
   });

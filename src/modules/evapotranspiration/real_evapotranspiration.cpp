@@ -1,12 +1,57 @@
+#include "framework/base/vectorised.h"
 #include "modules/evapotranspiration/evapotranspiration.h"
 #include "modules/evapotranspiration/water_supply.h"
 
 namespace zoravi {
 
+/// The layers draw from the top down, and then the bare soil. A lake supplies them as long as it is
+/// more than 1 mm deep; it has no bare soil.
+ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, SupplyRow& supply) {
+  const float nodata = raster().nodata();
+  const bool has_lakes = inputs_.lakes.switch_value == 1;
+  const float* lake_codes = has_lakes ? (*inputs_.lakes.codes)[row] : supply.dry_land.data();
+  float* ponding = has_lakes ? (*inputs_.lakes.ponding)[row] : supply.dry_land.data();
+  const auto is_lake = [&](int column) -> bool {
+    return (lake_codes[column] != nodata) & (ponding[column] > 1);
+  };
+  const float* capacity = soil_capacity_[row];
+  float* storage = soil_storage_[row];
+  float* storage_before = supply.storage_before.data();
+  float* total = results_.layers[0].real[row];
+
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    storage_before[cell.column] = storage[cell.column];
+    total[cell.column] = 0;
+  });
+  for (int layer = 1; layer <= results_.layer_count(); ++layer) {
+    const float* landuse = LanduseOf(layer, row);
+    EvapotranspirationResults::Layer& result = results_.layers[layer];
+    ForEachIndependentCell(raster(), row, [&](Cell cell) {
+      const int column = cell.column;
+      const bool is_present = landuse[column] > nodata;
+      const bool on_lake = is_lake(column);
+      float& demand = result.potential[cell];
+      const float from_soil =
+          DrawFromSoil(is_present & !on_lake, StressedTranspiration(demand, storage_before[column]),
+                       capacity[column], storage[column]);
+      const float from_lake = EvaporateFreely(is_present & on_lake, demand, ponding[column]);
+      result.real[cell] = from_soil + from_lake;
+      total[column] += result.real[cell];
+    });
+  }
+  AddInterceptionAndSnow(row);
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    const int column = cell.column;
+    results_.real_evaporation[cell] = DrawFromSoil(
+        !is_lake(column), results_.potential_evaporation[cell], capacity[column], storage[column]);
+    total[column] += results_.real_evaporation[cell];
+  });
+}
+
 void Evapotranspiration::CalcRealET(const ModelDate& date) {
   BeginRealStep(date);
   ForEachRow(raster(), [&](int row) {
-    ForEachValidCell(raster(), row, [&](Cell cell) { EvaporateSoilAndLakes(cell); });
+    EvaporateSoilAndLakes(row, supply_.Local());
     results_.of_real_step.SumRow(row);
   });
   results_.of_real_step.Record(date);
@@ -17,43 +62,13 @@ void Evapotranspiration::BeginRealStep(const ModelDate& date) {
   if (!interception_) interception_ = FindGrid(LayerGridName("interception_evaporation", 0));
 }
 
-/// A lake that has fallen to 1 mm leaves the remaining demands to the soil.
-bool Evapotranspiration::IsLake(Cell cell) const {
-  const LakeSettings& lakes = inputs_.lakes;
-  return lakes.switch_value == 1 && (*lakes.codes)[cell] != raster().nodata() &&
-         (*lakes.ponding)[cell] > 1;
-}
-
-void Evapotranspiration::EvaporateSoilAndLakes(Cell cell) {
-  const float capacity = soil_capacity_[cell];
-  float& storage = soil_storage_[cell];
-  const float storage_before = storage;
-
-  float& total = results_.layers[0].real[cell];
-  total = 0;
-  for (int layer = 1; layer <= results_.layer_count(); ++layer) {
-    float& demand = results_.layers[layer].potential[cell];
-    float& transpiration = results_.layers[layer].real[cell];
-    if (!HasLayer(layer, cell)) {
-      transpiration = 0;
-    } else if (IsLake(cell)) {
-      transpiration = EvaporateFreely(demand, (*inputs_.lakes.ponding)[cell]);
-    } else {
-      transpiration =
-          DrawFromSoil(StressedTranspiration(demand, storage_before), capacity, storage);
-    }
-    total += transpiration;
-  }
-  results_.real_evaporation[cell] =
-      IsLake(cell) ? 0 : DrawFromSoil(results_.potential_evaporation[cell], capacity, storage);
-  AddInterceptionAndSnow(cell);
-  total += results_.real_evaporation[cell];
-}
-
-void Evapotranspiration::AddInterceptionAndSnow(Cell cell) {
-  float& total = results_.layers[0].real[cell];
-  if (const Grid* interception = *interception_) total += (*interception)[cell];
-  total += results_.snow_evaporation[cell];
+void Evapotranspiration::AddInterceptionAndSnow(int row) {
+  Result& total = results_.layers[0].real;
+  const auto add = [&](const Grid& part) {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { total[cell] += part[cell]; });
+  };
+  if (const Grid* interception = *interception_) add(*interception);
+  add(results_.snow_evaporation.grid());
 }
 
 }  // namespace zoravi

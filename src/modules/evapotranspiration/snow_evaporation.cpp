@@ -1,29 +1,39 @@
+#include "framework/base/vectorised.h"
 #include "modules/evapotranspiration/evapotranspiration.h"
 #include "modules/evapotranspiration/water_supply.h"
 
 namespace zoravi {
 
+/// The snow meets the demands of the layers from the top down, and then that of the soil.
+ZORAVI_VECTORISED void Evapotranspiration::EvaporateSnow(int row) {
+  const float nodata = raster().nodata();
+  Grid& snow = *solid_snow_;
+  Result& evaporation = results_.snow_evaporation;
+
+  ForEachIndependentCell(raster(), row, [&](Cell cell) { evaporation[cell] = 0; });
+  for (int layer = 1; layer <= results_.layer_count(); ++layer) {
+    const float* landuse = LanduseOf(layer, row);
+    Result& demand = results_.layers[layer].potential;
+    ForEachIndependentCell(raster(), row, [&](Cell cell) {
+      const bool applies = (landuse[cell.column] > nodata) & (snow[cell] > 0);
+      evaporation[cell] += EvaporateFreely(applies, demand[cell], snow[cell]);
+    });
+  }
+  ForEachIndependentCell(raster(), row, [&](Cell cell) {
+    const bool had_snow = snow[cell] + evaporation[cell] > 0;
+    evaporation[cell] +=
+        EvaporateFreely(had_snow, results_.potential_evaporation[cell], snow[cell]);
+  });
+}
+
 void Evapotranspiration::CalcSnowEvaporation(const ModelDate& date) {
   if (solid_snow_ == nullptr) return;
   run().ReportProgress("snow_evaporation", date);
   ForEachRow(raster(), [&](int row) {
-    ForEachValidCell(raster(), row, [&](Cell cell) { EvaporateSnow(cell); });
+    EvaporateSnow(row);
     results_.snow_evaporation.SumRow(row);
   });
   results_.snow_evaporation.Record(date);
-}
-
-void Evapotranspiration::EvaporateSnow(Cell cell) {
-  float& snow = (*solid_snow_)[cell];
-  float evaporation = 0;
-  if (snow > 0) {
-    for (int layer = 1; layer <= results_.layer_count(); ++layer) {
-      if (!HasLayer(layer, cell)) continue;
-      evaporation += EvaporateFreely(results_.layers[layer].potential[cell], snow);
-    }
-    evaporation += EvaporateFreely(results_.potential_evaporation[cell], snow);
-  }
-  results_.snow_evaporation[cell] = evaporation;
 }
 
 }  // namespace zoravi
