@@ -9,6 +9,20 @@
 // Set-up and potential evapotranspiration.
 
 namespace zoravi {
+namespace {
+
+/// Negative values would make leaves a source of light, and cancel the aerodynamic resistance.
+void CheckMultilayerTable(const ParameterTables& tables, const ControlFile& control) {
+  for (const MultilayerLanduseEntry& entry : tables.multilayer.entries) {
+    if (entry.k_extinct >= 0 && entry.lai_scale >= 0) continue;
+    Refuse(ExitCode::kControlFile,
+           fmt::format("{}, section [multilayer_landuse], entry {}", control.path(), entry.code),
+           fmt::format("k_extinct {:g} and LAI_scale {:g}", entry.k_extinct, entry.lai_scale),
+           "values of at least 0");
+  }
+}
+
+}  // namespace
 
 Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
                                        const ParameterTables& tables)
@@ -26,6 +40,7 @@ Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
   for (int layer = 1; layer <= tables.LayerCount(); ++layer) {
     landuse_.push_back(FindGrid(LayerGridName("landuse", layer)));
   }
+  if (tables.LayerCount() > 1) CheckMultilayerTable(tables, run.control);
   if (settings_.IsPenmanMonteith()) {
     penman_monteith_.emplace(raster(), step_minutes(), settings_, tables, inputs_, results_);
   }

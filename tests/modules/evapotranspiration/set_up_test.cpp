@@ -66,6 +66,13 @@ TEST(EvapotranspirationSetUp, OnlyPenmanMonteithTakesLayersAndItNeedsRoughWater)
   ExpectError([&] { test.Flood(5, 0); }, 17, "[lake_model]: found z0_OpenWater 0");
 }
 
+TEST(EvapotranspirationSetUp, RefusesLeavesThatLowerTheResistanceBelowThem) {
+  EvaporationRun test;
+  test.AddUndergrowth();
+  test.tables.multilayer.entries[0].lai_scale = -1;
+  ExpectError([&] { test.Start(); }, 17, "found k_extinct 0.4 and LAI_scale -1");
+}
+
 TEST(EvapotranspirationSetUp, RegistersItsGridsAndWritesItsFiles) {
   EvaporationRun test({{1, kNodata}});
   test.run.context.report_interval = 1;
