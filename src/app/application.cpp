@@ -25,6 +25,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
   soil_ = SoilModel::Build(run_, tables);
+  if (soil_) configuration_.landuse_update().LinkSoilModel();
 
   const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);
   if (evaporation_) evaporation_->SetLakeSettings(lakes);
@@ -53,6 +54,7 @@ void Application::Finish() {
   };
   if (soil_) soil_->WritePeakFlow();
   if (soil_) store(*soil_);
+  configuration_.WriteFinalState();
   if (storage_failure) std::rethrow_exception(storage_failure);
 
   run_.out << "o.k.\nnow removing modules...o.k.\n\nthe end.\n";

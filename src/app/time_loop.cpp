@@ -29,6 +29,8 @@ void Application::RunTimeStep(const ModelDate& date) {
   if (interception_) interception_->RunTimeStep(date);
   if (soil_) soil_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcRealET(date);
+  configuration_.landuse_update().UpdateLanduseParameters(
+      date, evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);
   configuration_.WriteVariableGrids(date);
 }
 

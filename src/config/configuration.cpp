@@ -10,7 +10,12 @@
 #include "config/grids/slope_aspect.h"
 #include "config/grids/soil_parameter_grids.h"
 #include "config/grids/zone_list.h"
+#include "config/landuse/daily_albedo.h"
 #include "config/run_sections.h"
+#include "config/tables/landuse_table.h"
+#include "config/tables/multilayer_table.h"
+#include "config/tables/soil_table.h"
+#include "config/tables/table_codes.h"
 #include "framework/base/log.h"
 
 namespace zoravi {
@@ -23,6 +28,9 @@ Configuration::Configuration(RunContext& run, const std::string& control_path) :
   ReadOutputAndMeteoSections(run);
   const std::vector<NamedGrid> named_grids = ReadGridNames(run);
   ReadModelTime(run);
+  tables_.multilayer = ReadMultilayerLanduseTable(run.control);
+  tables_.landuse = ReadLanduseTable(run.control, run.out);
+  tables_.soil = ReadSoilTable(run.control);
   const bool corrects_radiation = ReadRadiationCorrectionFlag(run.control);
 
   ReadNamedGrids(run, named_grids);
@@ -32,6 +40,7 @@ Configuration::Configuration(RunContext& run, const std::string& control_path) :
   max_elevation_ =
       GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName), run.raster);
 
+  SetUpLanduseAndSoils();
   if (corrects_radiation) CreateSlopeAspectGrids(run);
   CheckIceFirnCodes(run);
   ClearCellsWithoutLake(run);
@@ -48,6 +57,18 @@ void Configuration::SetUpZones() {
   CreateCellSizeGrids(run_);
   run_.zones.map =
       ZoneMap(raster, run_.zones.list, raster.zone_grid(), run_.grids.FindGrid(kRelCellArea));
+}
+
+void Configuration::SetUpLanduseAndSoils() {
+  ReplaceLanduseCodes(run_, tables_);
+  landuse_grids_.emplace(run_, tables_);
+  landuse_update_.emplace(run_, *landuse_grids_);
+  ReplaceSoilCodes(run_, tables_.soil);
+  CreateSoilParameterGrids(run_, tables_.soil);
+}
+
+LanduseAlbedo Configuration::NewLanduseAlbedo() const {
+  return DailyLanduseAlbedo(run_, *landuse_grids_);
 }
 
 void Configuration::WriteVariableGrids(const ModelDate& date) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/coupling/coupling_settings.h"
+#include "config/landuse/landuse_albedo.h"
+#include "config/landuse/landuse_update.h"
 #include "config/regression_regions.h"
 #include "config/tables/parameter_tables.h"
 #include "framework/process/run_context.h"
@@ -11,7 +14,8 @@
 namespace zoravi {
 
 /// Sets a run up from its control file: fills the context with all that the other objects share,
-/// and owns the parameter tables. In the time loop it writes the variable grids.
+/// and owns the parameter tables. In the time loop it updates the land use and writes the variable
+/// grids.
 class Configuration {
  public:
   Configuration(RunContext& run, const std::string& control_path);
@@ -24,13 +28,22 @@ class Configuration {
   /// Metres.
   float max_elevation() const { return max_elevation_; }
 
+  /// For the snow model.
+  LanduseAlbedo NewLanduseAlbedo() const;
+  LanduseUpdate& landuse_update() { return *landuse_update_; }
+
   void WriteVariableGrids(const ModelDate& date);
+  /// Called at the end of a good run.
+  void WriteFinalState() const { landuse_grids_->WriteFinalStartTimes(); }
 
  private:
   void SetUpZones();
+  void SetUpLanduseAndSoils();
 
   RunContext& run_;
   ParameterTables tables_;
+  std::optional<LanduseGrids> landuse_grids_;
+  std::optional<LanduseUpdate> landuse_update_;
   RegressionRegions regions_;
   CouplingSettings coupling_;
   float max_elevation_ = 0;

@@ -1,28 +1,22 @@
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "config/tables/landuse_entry.h"
+#include "config/tables/soil_entry.h"
 
 namespace zoravi {
 
-struct LanduseTableEntry {
-  int code = 0;
-  float intercep_cap = -1;  // mm per unit of leaf area index; -1 when the table gives none
-};
-
-struct SoilTableEntry {
-  int code = 0;
-  float f_cap = 0;               // % of the soil volume, usable field capacity
-  float m_sb = 0;                // % of the soil volume, fillable pores
-  float ksat_sarvik = 0;         // m/s
-  float drainable_porosity = 0;  // share of the soil volume between field capacity and saturation
-  float suction = 0;             // mm, at the wetting front
-};
-
+/// An entry of [multilayer_landuse]: land uses that grow above one another.
 struct MultilayerLanduseEntry {
   int code = 0;
-  std::vector<int> landuse_codes{};  // from the top layer down
-  double k_extinct = 0.3;            // extinction of light per unit of leaf area index
-  double lai_scale = 10;             // s/m of aerodynamic resistance per unit of leaf area above
+  std::string name{};
+  /// From the top layer down; after set-up, positions in the land-use table. A layer that is absent
+  /// has a code at or below no-data.
+  std::vector<int> landuse_codes{};
+  double k_extinct = 0.3;  // extinction of light per unit of leaf area index
+  double lai_scale = 10;   // s/m of aerodynamic resistance per unit of leaf area above
 };
 
 /// A table of the control file, in the order of the file.
@@ -32,6 +26,13 @@ struct ParameterTable {
 
   /// The entry of a cell. After set-up the grids hold positions in the table, counted from 1.
   const Entry& AtPosition(float position) const { return entries[static_cast<int>(position) - 1]; }
+  Entry& AtPosition(float position) { return entries[static_cast<int>(position) - 1]; }
+
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const Entry& entry : entries) codes.push_back(entry.code);
+    return codes;
+  }
 };
 
 struct ParameterTables {

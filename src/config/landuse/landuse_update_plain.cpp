@@ -1,0 +1,11 @@
+#include "config/landuse/landuse_update.h"
+
+namespace zoravi {
+
+void LanduseUpdate::UpdateLanduseParametersPlain(const ModelDate& date, int step_minutes) {
+  const bool first_step = previous_step_ == ModelDate();
+  if (first_step) root_zone_theta_ = run_.grids.FindGrid("MeanThetaInRootZone");
+  Step(date, step_minutes, {.moves_season = true});
+}
+
+}  // namespace zoravi

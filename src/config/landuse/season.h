@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "config/tables/landuse_entry.h"
+#include "framework/base/date.h"
+#include "framework/base/numbers.h"
+
+// The parameters of a land use on a day of the year: straight lines between its fixpoints, whose
+// days move with the elevation or with the phenology of the cell.
+
+namespace zoravi {
+
+/// The day of the year, leap days counted. A date beyond day 366 ends the run.
+int JulianDayOfDate(const ModelDate& date);
+
+/// Interpolates between values that hold on the 15th of each month.
+float MonthlyValue(const std::array<float, 12>& values, const ModelDate& date);
+
+/// What the fixpoint days of a land use depend on in one cell and layer.
+struct Site {
+  float elevation = 400;  // m
+  int start_day = -1;     // the phenological start; -1 until it is known
+  // Of LanduseMethod::kDegreeDays. Place 0 of `start_times` holds the forcing sum at which the
+  // current interval began, place i the day of fixpoint i, or -1 until it is reached.
+  float forcing_sum = 0;  // K d
+  const float* start_times = nullptr;
+};
+
+/// The day of a fixpoint at an elevation (m).
+inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
+  return std::int64_t{fixpoint.day} + WholePart(fixpoint.alt_dep * (elevation - 400.0));
+}
+
+/// Where a day lies among the fixpoints of a land use at a site. It is found once, and then gives
+/// all parameters. A fixpoint that the site moves out of the year ends the run.
+class Season {
+ public:
+  /// `entry` must outlive the season.
+  Season(const LanduseTableEntry& entry, int day, const Site& site) : entry_(entry), day_(day) {
+    if (entry.method == LanduseMethod::kDegreeDays && site.start_times != nullptr) {
+      FindStartTimeInterval(site);
+    } else {
+      FindFixpointInterval(site);
+    }
+  }
+
+  float Value(LanduseParameter parameter) const {
+    return static_cast<float>(next_[0].*parameter * next_weight_ +
+                              next_[-1].*parameter * last_weight_);
+  }
+  /// In s/m; `date` is that of the season's day.
+  float CanopyResistance(const ModelDate& date) const {
+    return entry_.method == LanduseMethod::kMonthly ? MonthlyValue(entry_.monthly_rsc, date)
+                                                    : Value(&Fixpoint::rsc);
+  }
+
+  /// The day when the vegetation period starts on it, else -1; 0 for a land use without one. Every
+  /// fixpoint inside the period counts as a start, so that a run which begins there takes it up.
+  int VegetationStart() const {
+    const int start = entry_.vegetation_start_fixpoint;
+    const int stop = entry_.vegetation_stop_fixpoint;
+    if (start == 0) return 0;
+    const bool inside = mark_ >= start && (mark_ < stop || stop < start);
+    return inside && day_ >= mark_day_ && mark_day_ > 0 ? day_ : -1;
+  }
+  /// The same for its last day.
+  int VegetationStop() const {
+    const int stop = entry_.vegetation_stop_fixpoint;
+    if (stop == 0) return 0;
+    return mark_ == stop && day_ == mark_day_ ? day_ : -1;
+  }
+
+ private:
+  void FindFixpointInterval(const Site& site);
+  void FindStartTimeInterval(const Site& site);
+  /// Places `x` between the fixpoint before `next`, at `x0`, and `next`, at `x1`.
+  void Weigh(int next, double x0, double x1, double x);
+
+  const LanduseTableEntry& entry_;
+  int day_;  // after the last fixpoint: counted back from the end of the year
+
+  const Fixpoint* next_ = nullptr;
+  double next_weight_ = 0;
+  double last_weight_ = 1;
+
+  // The fixpoint by which the vegetation period is told, and its day at the site.
+  int mark_ = 0;
+  int mark_day_ = 0;
+};
+
+}  // namespace zoravi
