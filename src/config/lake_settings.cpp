@@ -8,9 +8,6 @@ namespace zoravi {
 namespace {
 
 constexpr std::string_view kCodes = "lake_codes";
-constexpr std::string_view kErrorHead =
-    "\n\n=======================================\n!!!! ERROR !!!! \n\n";
-constexpr std::string_view kErrorFoot = "\n\n=======================================\n";
 
 /// Reads the switch and gives the reader on the second line; nothing without a lake grid.
 std::optional<SectionReader> ReadSwitch(RunContext& run, std::string_view module,
@@ -34,7 +31,7 @@ LakeMethod CheckedMethod(int method, std::string_view remark, std::string_view l
   Fail(ExitCode::kBadLakeMethod,
        "{} Error in initialization method for [lake_model].\n"
        "Allowed values are 1 (no change of grids) or 2 (adjust DEM, SLOPE, DRAIN).\n{}{}{}",
-       kErrorHead, remark, kErrorFoot, line_end);
+       kLakeErrorHead, remark, kLakeErrorFoot, line_end);
 }
 
 void FindSurfaceGrids(RunContext& run, LakeSettings& lakes) {
@@ -45,7 +42,7 @@ void FindSurfaceGrids(RunContext& run, LakeSettings& lakes) {
   Fail(ExitCode::kPondingGridMissing,
        "{}\nLAKE-grid was found, but no POND-Grid. For using lakes,"
        "\nboth grids as well as the MAXPOND grid must be present.{}\n",
-       kErrorHead, kErrorFoot);
+       kLakeErrorHead, kLakeErrorFoot);
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 
 namespace zoravi {
 
+// The frame of the messages about lakes.
+inline constexpr std::string_view kLakeErrorHead =
+    "\n\n=======================================\n!!!! ERROR !!!! \n\n";
+inline constexpr std::string_view kLakeErrorFoot = "\n\n=======================================\n";
+
 enum class LakeMethod { kKeepGrids = 1, kLowerElevation = 2 };
 
 /// A field that a module does not read keeps its default.
