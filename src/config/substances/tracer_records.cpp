@@ -9,11 +9,6 @@
 namespace zoravi {
 namespace {
 
-double DecayFactor(double step_minutes, double half_life_days) {
-  constexpr double kMeanLifeInHalfLives = 1.442695041111;  // 1 / ln 2
-  return std::exp((step_minutes / 60 / -24) / (kMeanLifeInHalfLives * half_life_days));
-}
-
 std::string FluxGridName(int number, std::string_view source) {
   return fmt::format("concflux_tracer_{}_{}", number, source);
 }
@@ -47,6 +42,11 @@ ModuleTracerRecord MakeRecord(RunContext& run, const TracerModule& module,
 }
 
 }  // namespace
+
+double DecayFactor(double step_minutes, double half_life_days) {
+  constexpr double kMeanLifeInHalfLives = 1.442695041111;  // 1 / ln 2
+  return std::exp((step_minutes / 60 / -24) / (kMeanLifeInHalfLives * half_life_days));
+}
 
 std::vector<ModuleTracerRecord> InitTracers(RunContext& run, const TracerModule& module,
                                             std::span<TracerInfo> substances) {

@@ -28,6 +28,9 @@ struct TracerModule {
   bool read_storage = false;  // start from the grids of an earlier run
 };
 
+/// The share of a radioactive substance that is left after a step.
+double DecayFactor(double step_minutes, double half_life_days);
+
 /// Creates the statistics and registers the grids of each substance, and sets the decay factor of
 /// the radioactive ones for the module's step.
 std::vector<ModuleTracerRecord> InitTracers(RunContext& run, const TracerModule& module,

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+
+#include "config/substances/substance_configuration.h"
+
+// The arithmetic of substances in the river. No run carries any.
+
+namespace zoravi {
+
+/// The concentration of two waters together. Flows, or volumes, count without their sign; without
+/// any water it is 0.
+double Mix(double concentration_a, double concentration_b, double flow_a, double flow_b);
+
+/// Concentration times flow.
+constexpr double Multiply(double concentration, double flow) { return concentration * flow; }
+
+/// The concentration when `evaporated` of `water` has gone and left the substance behind; 0 when
+/// all of it has.
+constexpr double ScaledRatio(double concentration, double water, double evaporated) {
+  return water == evaporated ? 0 : concentration * water / (water - evaporated);
+}
+
+/// The share of a substance that is left after a delay of so many sub-intervals; 0 without a
+/// half-life above 0.
+double DecayInDelay(double half_life_days, int delay, int subintervals, double step_minutes);
+
+/// Gives the radioactive substances their decay factors for a step and for a sub-interval.
+void SetRoutingDecay(std::span<TracerInfo> substances, int subintervals, double step_minutes);
+
+}  // namespace zoravi
