@@ -7,7 +7,8 @@ class StoredStateTest : public NetworkTest {
  protected:
   static std::string Network(const std::string& channel) {
     return "TG 40 (a=14.4 d=1) OL 30 " + channel + "\nSUMTRIB 10&20 " + channel +
-           "\nZL 1 (m = constant 5 ) " + channel + "\nSP 9 (file = r.txt V0 = 1e6 C0 = 0)\n" +
+           "\nZL 1 (m = constant 5 ) " + ShortChannel() +
+           "\nSP 9 (file = r.txt V0 = 1e6 C0 = 0)\n" +
            "[abstraction_rule_reservoir_9]\n2\n0 0\n2e6 30";
   }
 };
@@ -37,25 +38,28 @@ TEST_F(StoredStateTest, HasItsLayout) {
 
 TEST_F(StoredStateTest, LetsAWaveTravelOnInTheNextRun) {
   tables = "100 10000 2 3";  // the wave stays within one row
-  const auto inflow_to_dam = [&] {
+  const auto continuation = [&] {
     Step(4);
-    return Series("r.txt").back()[5];
+    return std::vector{Discharge(40), Series("r.txt").back()[5]};  // out of the dam, and into it
   };
+  Build(Network(LongChannel()));
+  const std::vector<double> afresh = continuation();
+
   Build(Network(LongChannel()));
   runoff.runoff = {3, 3, 1, 4};
   Step(2);
   routing->WriteStorageFile();
   runoff.runoff = {1, 2, 3, 4};
-  const double unbroken = inflow_to_dam();
-  const double volume = routing->network()[0].reservoirs[0].volume();
-  ASSERT_GT(std::abs(unbroken - 15), 0.01);
+  const std::vector<double> unbroken = continuation();
+  ASSERT_GT(std::abs(unbroken[1] - afresh[1]), 0.01);
 
   for (const int read_switch : {1, 3, 0, 2, 4}) {
     storage.read_switch = read_switch;
     Build(Network(LongChannel()));
     const bool restored = read_switch % 2 == 1;
-    EXPECT_NEAR(inflow_to_dam(), restored ? unbroken : 15, 1e-3) << read_switch;
-    EXPECT_NEAR(routing->network()[0].reservoirs[0].volume(), restored ? volume : 1e6, 10);
+    EXPECT_THAT(continuation(),
+                testing::Pointwise(testing::DoubleNear(2e-4), restored ? unbroken : afresh))
+        << read_switch;
   }
 }
 

@@ -29,15 +29,18 @@ SectionFlow ManningIteration(double discharge, double velocity, const FlowSectio
 }
 
 UniformFlow SolveUniformFlow(double discharge, double velocity, const CrossSection& shape) {
-  SectionFlow main = ManningIteration(discharge, velocity, shape.main, shape.root_slope);
-  if (main.depth <= shape.bankfull_depth) return {main, {}};
+  const SectionFlow undivided = ManningIteration(discharge, velocity, shape.main, shape.root_slope);
+  if (undivided.depth <= shape.bankfull_depth) return {undivided, {}};
 
+  SectionFlow main = undivided;
   SectionFlow flood{.velocity = main.velocity};
   for (int pass = 0; pass < kMostPasses; ++pass) {
     // What stands above the mean of the two levels moves across, as far as both sections carry it.
     const double mean_level = (main.depth + flood.depth + shape.bankfull_depth) * 0.5;
     const double moved = (main.depth - mean_level) * std::min(shape.main.width * main.velocity,
                                                               shape.flood.width * flood.velocity);
+    // A trickle slower than the tolerance has no depth exact enough to be divided by.
+    if (moved >= main.discharge) return {undivided, {}};
     main = ManningIteration(main.discharge - moved, main.velocity, shape.main, shape.root_slope);
     flood =
         ManningIteration(flood.discharge + moved, flood.velocity, shape.flood, shape.root_slope);
