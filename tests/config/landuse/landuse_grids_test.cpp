@@ -1,0 +1,248 @@
+#include "config/landuse/landuse_grids.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "config/landuse/daily_albedo.h"
+#include "config/landuse/landuse_update.h"
+#include "support/expect_error.h"
+#include "support/landuse_texts.h"
+#include "support/test_run.h"
+
+namespace zoravi::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::FloatEq;
+
+constexpr Cell kFirst{1, 1};
+constexpr Cell kSecond{1, 2};
+constexpr std::string_view kTreeDays = "JulDays = 10 -1 20 340;";
+
+ModelDate DayOf2001(int day, int hour = 24) {
+  int month = 1;
+  while (day > Calendar().DaysInMonth(month)) day -= Calendar().DaysInMonth(month++);
+  return {2001, month, day, hour};
+}
+
+/// Two valid cells at 400 m, with the first and the second entry of a table, and one outside.
+class LanduseTest : public testing::Test {
+ protected:
+  LanduseTest() {
+    run.AddGrid(kElevationModel, 400);
+    run.AddGrid("landuse", {{1, 2, kNodata}});
+    run.AddGrid("albedo", {{9, 9, 9}});
+  }
+
+  void Build(const std::string& first, const std::string& second, int start_day = 1) {
+    tables.landuse = LanduseTable({first, second});
+    run.context.time.start = DayOf2001(start_day);
+    grids.emplace(run.context, tables);
+    update.emplace(run.context, *grids);
+  }
+
+  void AddSoilModel() {
+    run.AddGrid("available_soil_moisture", 100);
+    run.AddGrid("soil_storage", 0.6F);
+    run.AddGrid("soil_storage_old", 0);
+    run.AddGrid("saturated_soil_partition", 0);
+    run.AddGrid("inaktive_field_capacity", 0);
+    run.AddGrid("inaktive_soil_moisture", 1);
+    update->LinkSoilModel();
+  }
+
+  void RunDays(int first, int last, int steps_per_day = 1) {
+    for (int day = first; day <= last; ++day) {
+      for (int step = 1; step <= steps_per_day; ++step) {
+        update->UpdateLanduseParameters(DayOf2001(day, 24 * step / steps_per_day),
+                                        kMinutesPerDay / steps_per_day);
+      }
+    }
+  }
+
+  std::vector<float> Row(std::string_view name) { return ToRows(run.grid(name))[0]; }
+
+  TestRun run{{{1, 1, kNodata}}};
+  ParameterTables tables;
+  std::optional<LanduseGrids> grids;
+  std::optional<LanduseUpdate> update;
+};
+
+TEST_F(LanduseTest, SetUpFillsClampsAndWritesOneLayer) {
+  Build(Block(1, "RootDepth = 0 0; VCF = 1.2 1.2; rs_evaporation = -5 -5;"),
+        std::string(kOneLineRow), 135);
+  std::vector<std::string> names;
+  run.context.grids.ForEachEntry([&](const MemoryGrid& entry) { names.push_back(entry.name); });
+  EXPECT_THAT(
+      names,
+      ElementsAre(kZoneGrid, kElevationModel, "landuse1", "albedo", "SurfaceEvaporationResistance",
+                  "root_depth1", "vegetation_coverage_degree1", "leaf_area_index1",
+                  "SurfaceCanopyResistance1", "SurfaceIntercepResistance1", "RoughnessLength1",
+                  "VegetationStart1", "VegetationStop1", "VegetationDuration1"));
+  const auto file = [](const std::string& name) { return LoadGrid(name).rows[0]; };
+  EXPECT_THAT(file("root_depth1"), ElementsAre(0.01F, FloatEq(0.4625F), kNodata));
+  EXPECT_THAT(file("vegetation_coverage_degree1"), ElementsAre(1, FloatEq(0.8625F), kNodata));
+  EXPECT_THAT(file("leaf_area_index1"), ElementsAre(0.175F, 2.25F, kNodata));
+  EXPECT_THAT(file("SurfaceCanopyResistance1"), ElementsAre(84.75F, 50, kNodata));
+  EXPECT_THAT(file("SurfaceIntercepResistance1"), ElementsAre(20, 20, kNodata));
+  EXPECT_THAT(file("SurfaceEvaporationResistance"), ElementsAre(0, 200, kNodata));
+  EXPECT_THAT(file("RoughnessLength1"), ElementsAre(1.175F, FloatEq(0.1625F), kNodata));
+  EXPECT_THAT(Row("albedo"), ElementsAre(FloatEq(0.1175F), 0.25F, 9));
+}
+
+TEST_F(LanduseTest, SetUpFailures) {
+  run.grid(kElevationModel)[kSecond] = 2400.5;
+  ExpectError([&] { Build(Block(1, ""), Block(8, "AltDep = 0 0.125;"), 32); }, 152,
+              "and 366)\nCoordinates: i=1, j=2\nLayer=1\nAltitude=2400.5m\nJulday=32\n"
+              "Landuse Code=8\nTStart=-1\n");
+  // The failed set-up has left a grid "landuse1" behind, as if the control file had named one.
+  ExpectError([&] { Build(Block(1, ""), Block(2, "")); }, 31, "under the name landuse1");
+}
+
+TEST_F(LanduseTest, NeedsAnAlbedoGridUnlessThereIsNoLanduse) {
+  run.context.grids.FindEntry("albedo")->name = "other";
+  ExpectError([&] { Build(Block(1, ""), Block(2, "")); }, 12, "Albedo Grid not found");
+
+  run.context.grids.FindEntry("landuse1")->name = "other";
+  Build(Block(1, ""), Block(2, ""));
+  AddSoilModel();
+  RunDays(1, 1);
+  EXPECT_EQ(run.context.grids.FindGrid("root_depth1"), nullptr);
+}
+
+TEST_F(LanduseTest, TreesAreBareInTheFirstJanuary) {
+  Build(Block(1, kTreeDays, "DynamicPhenology_2"), Block(2, ""), 25);
+  EXPECT_THAT(Row("Pheno_start1"), ElementsAre(-1, 0, kNodata));
+  EXPECT_THAT(Row("FStar_ForcingThreshold1"), ElementsAre(30, 0, kNodata));
+  EXPECT_THAT(Row("SumOfChillingUnits1"), ElementsAre(0, 0, kNodata));
+  EXPECT_EQ(run.grid("leaf_area_index1")[kFirst], 0);
+  EXPECT_EQ(run.context.grids.FindEntry("MultipleStartTimes1"), nullptr);
+
+  // Forcing alone serves until the chilling season begins.
+  AddSoilModel();
+  ExpectError([&] { RunDays(25, 25); }, 33, "could not find grid with label \"temperature\". \n");
+  run.AddGrid("temperature", 18.4F);
+  RunDays(25, 304, 4);
+  EXPECT_EQ(run.grid("Pheno_start1")[kFirst], 62);
+  EXPECT_TRUE(tables.landuse.entries[0].forcing_only);
+  RunDays(305, 305, 4);
+  EXPECT_FALSE(tables.landuse.entries[0].forcing_only);
+}
+
+TEST_F(LanduseTest, LateStartIsInLeafAndSuppliedStatesAreKept) {
+  run.AddGrid("Pheno_start1", {{-1, 111, 5}});
+  run.AddGrid("SumOfChillingUnits1", {{-1, 40, 5}});
+  run.AddGrid("VegetationStart1", {{77, -1, 5}});
+  Build(Block(1, kTreeDays, "DynamicPhenology_2"), Block(2, kTreeDays, "DynamicPhenology_2"), 151);
+  EXPECT_THAT(Row("Pheno_start1"), ElementsAre(130, 111, kNodata));
+  EXPECT_THAT(Row("VegetationStart1"), ElementsAre(77, 0, kNodata));
+  EXPECT_TRUE(tables.landuse.entries[0].forcing_only);
+  EXPECT_FALSE(tables.landuse.entries[1].forcing_only);
+}
+
+TEST_F(LanduseTest, WithDailyStepsThePhenologyIsADayBehind) {
+  Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""));
+  AddSoilModel();
+  run.AddGrid("temperature", 18.4F);
+  RunDays(1, 60);
+  EXPECT_EQ(run.grid("SumOfForcingUnits1")[kFirst], 0);
+  RunDays(61, 72);
+  EXPECT_EQ(run.grid("Pheno_start1")[kFirst], 62);
+  EXPECT_FLOAT_EQ(run.grid("leaf_area_index1")[kFirst], 1.5F);
+}
+
+TEST_F(LanduseTest, StartTimesAreWrittenAtBothEndsOfTheRun) {
+  const std::string crop =
+      Block(1, "JulDays = 1 150 366; ForcingThreshold = -1 100 -1;", "DynamicPhenology_3");
+  Build(crop, Block(2, ""));
+  AddSoilModel();
+  run.AddGrid("temperature", 10);
+  RunDays(1, 20, 2);
+  grids->WriteFinalStartTimes();
+
+  const auto values = [](const std::string& path) {
+    const std::string bytes = ReadText(path).substr(sizeof(GridFileHeader));
+    std::vector<float> stack(bytes.size() / sizeof(float));
+    std::memcpy(stack.data(), bytes.data(), bytes.size());
+    return stack;
+  };
+  EXPECT_THAT(values("MultipleStartTimes1_Start"),
+              ElementsAre(0, 1, -1, 366, 0, 0, 100, 300, kNodata, 0,  //
+                          0, kNodata, kNodata, kNodata, 0));
+  EXPECT_EQ(values("MultipleStartTimes1_End").at(2), 11);
+
+  run.context.grids.FindEntry("landuse1")->name = "landuse";
+  ExpectError([&] { Build(crop, Block(2, "")); }, 29, "under the name MultipleStartTimes1");
+}
+
+TEST_F(LanduseTest, RootZoneFollowsTheDeepestLayerAndKeepsItsWater) {
+  tables.multilayer.entries = {{.landuse_codes = {1, 2}}, {.landuse_codes = {1, -9999}}};
+  Build(Block(1, "RootDepth = 0.2 0.1;"), Block(2, "RootDepth = 1 0.5;"), 100);
+  AddSoilModel();
+  RunDays(100, 300);
+  EXPECT_THAT(Row("root_depth2"), ElementsAre(0.5, kNodata, kNodata));
+  EXPECT_THAT(Row("VegetationDuration2"), ElementsAre(201, kNodata, kNodata));
+  EXPECT_THAT(Row("albedo"), ElementsAre(0.2F, 0.2F, 9));
+  EXPECT_NEAR(run.grid("available_soil_moisture")[kFirst], 50, 1e-3);
+  EXPECT_NEAR(run.grid("inaktive_field_capacity")[kSecond], 50, 1e-3);
+
+  run.grid("soil_storage")[kFirst] = 0.2F;
+  RunDays(301, 365);
+  const auto at = [&](std::string_view name) { return run.grid(name)[kFirst]; };
+  EXPECT_NEAR(at("available_soil_moisture"), 50 + 50.0 * 65 / 166, 1e-3);
+  EXPECT_NEAR(at("available_soil_moisture") * at("soil_storage") +
+                  at("inaktive_field_capacity") * at("inaktive_soil_moisture"),
+              50 * 0.2 + 50 * 0.6, 1e-3);
+  EXPECT_EQ(at("soil_storage_old"), at("soil_storage"));
+}
+
+TEST_F(LanduseTest, VegetationPeriodIsCountedMarkedAndReset) {
+  Build(Block(1,
+              "StartVegetationPeriodForBalance = 1; StopVegetationPeriodForBalance = 2;"
+              "JDVegetationResetForBalance = 320; JDVegetationWriteForBalance = 310;"),
+        Block(2, ""));
+  AddSoilModel();
+  const MemoryGrid& any = *run.context.grids.FindEntry("albedo");
+  RunDays(1, 309, 2);
+  EXPECT_THAT(Row("VegetationStart1"), ElementsAre(100, 0, kNodata));
+  EXPECT_THAT(Row("VegetationStop1"), ElementsAre(300, 0, kNodata));
+  EXPECT_THAT(Row("VegetationDuration1"), ElementsAre(400, 618, kNodata));
+  EXPECT_FALSE(any.vegetation_period_ended);
+
+  RunDays(310, 310, 2);
+  EXPECT_TRUE(any.vegetation_period_ended);
+  EXPECT_FALSE(any.vegetation_period_starts);
+  RunDays(311, 320, 2);
+  EXPECT_TRUE(any.vegetation_period_starts);
+  EXPECT_THAT(Row("VegetationStart1"), ElementsAre(-1, 0, kNodata));
+  EXPECT_THAT(Row("VegetationDuration1"), ElementsAre(0, 640, kNodata));
+}
+
+TEST_F(LanduseTest, WithoutASoilModelOnlyThePlainFormMovesTheSeason) {
+  Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""), 100);
+  run.AddGrid("temperature", 18.4F);
+  RunDays(200, 200);
+  EXPECT_EQ(run.messages.str(), "   actual parameters 19.7.2001 24. h\n");
+  EXPECT_EQ(run.grid("leaf_area_index1")[kSecond], 0);
+
+  run.AddGrid("MeanThetaInRootZone", (150 + 3.5F) / 2);
+  update.emplace(run.context, *grids);
+  for (const int hour : {12, 24}) update->UpdateLanduseParametersPlain(DayOf2001(200, hour), 720);
+  EXPECT_EQ(run.grid("leaf_area_index1")[kSecond], 0.5);
+  EXPECT_NEAR(run.grid("SumOfForcingUnits1")[kFirst], 7.1, 1e-4);
+}
+
+TEST_F(LanduseTest, AlbedoFollowsTheDateAndThePhenology) {
+  Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""));
+  run.context.time.min_to_int_end = 60;
+  const LanduseAlbedo albedo = DailyLanduseAlbedo(run.context, *grids);
+  EXPECT_FLOAT_EQ(albedo(DayOf2001(100, 1))[kSecond], 0.1F);
+  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 1))[kSecond], 0.15F);
+  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 23))[kFirst], 0.1F);
+  run.grid("Pheno_start1")[kFirst] = 190;
+  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 24))[kFirst], 0.25F);
+}
+
+}  // namespace
+}  // namespace zoravi::test
