@@ -25,7 +25,7 @@ class LanduseGrids {
     const float position = layer.landuse[cell];
     return position > run_.raster.nodata() ? &table_.AtPosition(position) : nullptr;
   }
-  Site SiteAt(const LanduseTableEntry& entry, const LanduseLayer& layer, Cell cell) const {
+  GrowingSite SiteAt(const LanduseTableEntry& entry, const LanduseLayer& layer, Cell cell) const {
     if (!entry.IsDynamic()) return {.elevation = elevation_[cell]};
     const PhenologyState state = layer.phenology->At(cell);
     return {elevation_[cell], WholePart(state.start_day), state.forcing_sum, state.start_times};

@@ -10,12 +10,12 @@ bool HasFixpoint(const LanduseTableEntry& entry, int index) {
 }  // namespace
 
 float GetParameterAtJulianDay(const LanduseTableEntry& entry, LanduseParameter parameter, int day,
-                              const Site& site) {
+                              const GrowingSite& site) {
   return Season(entry, day, site).Value(parameter);
 }
 
 float GetParameterAtDate(const LanduseTableEntry& entry, LanduseParameter parameter,
-                         const ModelDate& date, const Site& site) {
+                         const ModelDate& date, const GrowingSite& site) {
   if (entry.method == LanduseMethod::kMonthly) {
     if (parameter == &Fixpoint::rsc) return MonthlyValue(entry.monthly_rsc, date);
     if (parameter == &Fixpoint::rs_interception || parameter == &Fixpoint::rs_evaporation) {
@@ -28,12 +28,12 @@ float GetParameterAtDate(const LanduseTableEntry& entry, LanduseParameter parame
 }
 
 int IsVegetationStartDayAtDate(const LanduseTableEntry& entry, const ModelDate& date,
-                               const Site& site) {
+                               const GrowingSite& site) {
   return Season(entry, JulianDayOfDate(date), site).VegetationStart();
 }
 
 int IsVegetationStopDayAtDate(const LanduseTableEntry& entry, const ModelDate& date,
-                              const Site& site) {
+                              const GrowingSite& site) {
   return Season(entry, JulianDayOfDate(date), site).VegetationStop();
 }
 

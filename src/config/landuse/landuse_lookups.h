@@ -8,16 +8,16 @@ namespace zoravi {
 
 /// Any parameter on a day of the year, such as &Fixpoint::sr_stem_diameter.
 float GetParameterAtJulianDay(const LanduseTableEntry& entry, LanduseParameter parameter, int day,
-                              const Site& site);
+                              const GrowingSite& site);
 /// The same on a date, which the monthly resistances of a one-line row need.
 float GetParameterAtDate(const LanduseTableEntry& entry, LanduseParameter parameter,
-                         const ModelDate& date, const Site& site);
+                         const ModelDate& date, const GrowingSite& site);
 
 /// See Season::VegetationStart.
 int IsVegetationStartDayAtDate(const LanduseTableEntry& entry, const ModelDate& date,
-                               const Site& site);
+                               const GrowingSite& site);
 int IsVegetationStopDayAtDate(const LanduseTableEntry& entry, const ModelDate& date,
-                              const Site& site);
+                              const GrowingSite& site);
 
 // The values of one fixpoint. Without such a fixpoint the day and the threshold are -1, and the
 // delay is 0.

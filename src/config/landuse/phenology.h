@@ -20,7 +20,7 @@ struct PhenologyState {
   float& start_day;  // -1 until the start is reached
   float& chilling_sum;
   float& forcing_threshold;  // that follows from the chilling
-  float* start_times;        // see Site; null unless a land use has LanduseMethod::kDegreeDays
+  float* start_times;  // see GrowingSite; null unless a land use has LanduseMethod::kDegreeDays
 };
 
 /// A day in one cell.

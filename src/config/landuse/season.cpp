@@ -15,7 +15,7 @@ namespace {
 }
 
 /// The day of a fixpoint at a site; -1 while it is not known.
-int FixpointDay(const LanduseTableEntry& entry, int index, const Site& site) {
+int FixpointDay(const LanduseTableEntry& entry, int index, const GrowingSite& site) {
   const auto checked = [&](std::int64_t day, std::string_view cause) {
     if (day < -1 || day > kFixpointYear) FailOnFixpointDay(cause, day, index);
     return static_cast<int>(day);
@@ -60,7 +60,7 @@ void Season::Weigh(int next, double x0, double x1, double x) {
 
 // The interval ends at the first fixpoint that is still to come or not yet known. The search goes
 // on behind it only to check the later days.
-void Season::FindFixpointInterval(const Site& site) {
+void Season::FindFixpointInterval(const GrowingSite& site) {
   int last_day = entry_.fixpoints[0].day;
   for (int index = 1; index <= entry_.FixpointCount(); ++index) {
     const int day = FixpointDay(entry_, index, site);
@@ -83,7 +83,7 @@ void Season::FindFixpointInterval(const Site& site) {
 }
 
 // The last interval goes on beyond its fixpoint.
-void Season::FindStartTimeInterval(const Site& site) {
+void Season::FindStartTimeInterval(const GrowingSite& site) {
   const float* const times = site.start_times;
   const auto today = static_cast<float>(day_);
   int next = 1;

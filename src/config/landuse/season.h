@@ -19,7 +19,7 @@ int JulianDayOfDate(const ModelDate& date);
 float MonthlyValue(const std::array<float, 12>& values, const ModelDate& date);
 
 /// What the fixpoint days of a land use depend on in one cell and layer.
-struct Site {
+struct GrowingSite {
   float elevation = 400;  // m
   int start_day = -1;     // the phenological start; -1 until it is known
   // Of LanduseMethod::kDegreeDays. Place 0 of `start_times` holds the forcing sum at which the
@@ -38,7 +38,8 @@ inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
 class Season {
  public:
   /// `entry` must outlive the season.
-  Season(const LanduseTableEntry& entry, int day, const Site& site) : entry_(entry), day_(day) {
+  Season(const LanduseTableEntry& entry, int day, const GrowingSite& site)
+      : entry_(entry), day_(day) {
     if (entry.method == LanduseMethod::kDegreeDays && site.start_times != nullptr) {
       FindStartTimeInterval(site);
     } else {
@@ -73,8 +74,8 @@ class Season {
   }
 
  private:
-  void FindFixpointInterval(const Site& site);
-  void FindStartTimeInterval(const Site& site);
+  void FindFixpointInterval(const GrowingSite& site);
+  void FindStartTimeInterval(const GrowingSite& site);
   /// Places `x` between the fixpoint before `next`, at `x0`, and `next`, at `x1`.
   void Weigh(int next, double x0, double x1, double x);
 

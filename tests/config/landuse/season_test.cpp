@@ -11,13 +11,13 @@ namespace {
 
 using testing::ElementsAre;
 
-float Lai(const LanduseTableEntry& entry, int day, const Site& site = {}) {
+float Lai(const LanduseTableEntry& entry, int day, const GrowingSite& site = {}) {
   return GetParameterAtJulianDay(entry, &Fixpoint::lai, day, site);
 }
 
 /// The days of the year on which a test of the season succeeds.
 std::vector<int> DaysOf(int (Season::*test)() const, const LanduseTableEntry& entry,
-                        const Site& site = {}) {
+                        const GrowingSite& site = {}) {
   std::vector<int> days;
   for (int day = 1; day <= 366; ++day) {
     if ((Season(entry, day, site).*test)() == day) days.push_back(day);
