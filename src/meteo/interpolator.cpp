@@ -139,11 +139,11 @@ void Interpolator::KeepPreviousValues(int row) {
 }
 
 std::optional<float> Interpolator::InterpolateAtPoint(float x, float y, float altitude) const {
-  const Site site{x, y, altitude, NearestCell(run_.raster.measures(), x, y)};
-  float value = method_->InterpolateAt(site);
+  const Locality locality{x, y, altitude, NearestCell(run_.raster.measures(), x, y)};
+  float value = method_->InterpolateAt(locality);
   if (!settings_.bound.IsValid(value)) return std::nullopt;
   value = settings_.adjustment.Apply(value);
-  if (scenario_) value = scenario_->ApplyAt(site, inputs_.date(), value);
+  if (scenario_) value = scenario_->ApplyAt(locality, inputs_.date(), value);
   return settings_.bound.IsValid(value) ? std::optional(value) : std::nullopt;
 }
 

@@ -61,12 +61,12 @@ void Scenario::ApplyToRow(int row, float* values) const {
   }
 }
 
-float Scenario::ApplyAt(const Site& site, const ModelDate& date, float value) const {
+float Scenario::ApplyAt(const Locality& locality, const ModelDate& date, float value) const {
   if (scaling_grid_ == nullptr) {
-    return Changed(value, ChangeOfRow(NearestRow({site.x, site.y}), date));
+    return Changed(value, ChangeOfRow(NearestRow({locality.x, locality.y}), date));
   }
   // Outside the catchment a grid need not have a value.
-  const float change = scaling_grid_->data[site.cell];
+  const float change = scaling_grid_->data[locality.cell];
   return change <= run_.raster.nodata() ? value : Changed(value, change);
 }
 

@@ -24,7 +24,7 @@ class Scenario {
   /// Changes the valid cells of a row, indexed by column.
   void ApplyToRow(int row, float* values) const;
   /// Needs no BeginStep; a grid is that of the latest step.
-  float ApplyAt(const Site& site, const ModelDate& date, float value) const;
+  float ApplyAt(const Locality& locality, const ModelDate& date, float value) const;
 
  private:
   float Changed(float value, float change) const {

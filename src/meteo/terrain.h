@@ -20,7 +20,7 @@ struct Terrain {
 };
 
 /// A place that needs a value of its own, such as a rain gauge.
-struct Site {
+struct Locality {
   float x;         // m
   float y;         // m
   float altitude;  // m

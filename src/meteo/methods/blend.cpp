@@ -37,10 +37,10 @@ void BlendMethod::InterpolateRow(int row, float* values) {
   }
 }
 
-float BlendMethod::InterpolateAt(const Site& site) const {
+float BlendMethod::InterpolateAt(const Locality& locality) const {
   const float fraction = context_.settings.idw_fraction;
-  const float weighted = weighting_.InterpolateAt(site);
-  const float regressed = regression_.InterpolateAt(site);
+  const float weighted = weighting_.InterpolateAt(locality);
+  const float regressed = regression_.InterpolateAt(locality);
   const auto blend = static_cast<float>(fraction * weighted + (1.0 - fraction) * regressed);
   return BlendOrEither(context_.settings.bound, blend, weighted, regressed);
 }

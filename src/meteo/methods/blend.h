@@ -16,7 +16,7 @@ class BlendMethod final : public Method {
 
   void InterpolateRow(int row, float* values) override;
   void EndStep() override { weighting_.EndStep(); }
-  float InterpolateAt(const Site& site) const override;
+  float InterpolateAt(const Locality& locality) const override;
 
  private:
   MethodContext context_;

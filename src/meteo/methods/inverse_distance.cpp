@@ -126,8 +126,8 @@ void InverseDistanceMethod::EndStep() {
   }
 }
 
-float InverseDistanceMethod::InterpolateAt(const Site& site) const {
-  return weighting_.At(context_.frame.Of(site));
+float InverseDistanceMethod::InterpolateAt(const Locality& locality) const {
+  return weighting_.At(context_.frame.Of(locality));
 }
 
 }  // namespace zoravi

@@ -41,7 +41,7 @@ class InverseDistanceMethod final : public Method {
 
   void InterpolateRow(int row, float* values) override;
   void EndStep() override;
-  float InterpolateAt(const Site& site) const override;
+  float InterpolateAt(const Locality& locality) const override;
 
  private:
   void NoteCellsOutOfReach(int row, const float* values);

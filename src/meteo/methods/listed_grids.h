@@ -13,7 +13,7 @@ class ListedGridsMethod final : public Method {
   void InterpolateRow(int row, float* values) override;
   void EndStep() override { grid_ = {}; }
   /// There are no stations to ask.
-  float InterpolateAt(const Site&) const override { return context_.settings.bound.missing(); }
+  float InterpolateAt(const Locality&) const override { return context_.settings.bound.missing(); }
 
  private:
   MethodContext context_;

@@ -1,9 +1,11 @@
 #include "meteo/methods/method.h"
 
+#include "meteo/methods/bilinear.h"
 #include "meteo/methods/blend.h"
 #include "meteo/methods/inverse_distance.h"
 #include "meteo/methods/listed_grids.h"
 #include "meteo/methods/regression.h"
+#include "meteo/methods/spline.h"
 #include "meteo/methods/thiessen.h"
 
 namespace zoravi {
@@ -21,9 +23,10 @@ std::unique_ptr<Method> MakeMethod(const MethodContext& context) {
       return std::make_unique<ThiessenMethod>(context);
     case kBilinear:
     case kBilinearWithGradients:
+      return std::make_unique<BilinearMethod>(context);
     case kSpline:
     case kSplineWithGradients:
-      Fail(ExitCode::kBadInterpolationMethod, "methods 5 to 8 are not available\n");
+      return std::make_unique<SplineMethod>(context);
     case kListedGrids:
       break;
   }

@@ -40,7 +40,7 @@ class Method {
   virtual void EndStep() {}
 
   /// Needs no BeginStep.
-  virtual float InterpolateAt(const Site& site) const = 0;
+  virtual float InterpolateAt(const Locality& locality) const = 0;
 };
 
 /// The method that the settings ask for.

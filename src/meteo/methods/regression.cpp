@@ -67,21 +67,23 @@ void RegressionMethod::InterpolateRow(int row, float* values) {
   }
 }
 
-// A site outside the regions takes the blend at the nearest centre of a region, or that region
+// A locality outside the regions takes the blend at the nearest centre of a region, or that region
 // alone where the centre itself lies outside.
-float RegressionMethod::InterpolateAt(const Site& site) const {
-  const Position position{site.x, site.y};
+float RegressionMethod::InterpolateAt(const Locality& locality) const {
+  const Position position{locality.x, locality.y};
   if (layers_.empty()) {
     return ValueOf(context_.inputs.regression_files.front().coefficients(), position,
-                   site.altitude);
+                   locality.altitude);
   }
   const Grid& codes = *layers_.front().codes;
-  if (RegionOf(codes[site.cell])) return BlendRegions(site.cell, position, site.altitude);
+  if (RegionOf(codes[locality.cell]))
+    return BlendRegions(locality.cell, position, locality.altitude);
 
-  const RegionCentre& centre = NearestCentre(site.cell);
+  const RegionCentre& centre = NearestCentre(locality.cell);
   const Cell cell{centre.CentreRow(), centre.CentreColumn()};
-  return RegionOf(codes[cell]) ? BlendRegions(cell, position, site.altitude)
-                               : ValueOf(*region_by_code_[centre.code], position, site.altitude);
+  return RegionOf(codes[cell])
+             ? BlendRegions(cell, position, locality.altitude)
+             : ValueOf(*region_by_code_[centre.code], position, locality.altitude);
 }
 
 const RegressionCoefficients* RegressionMethod::RegionOf(float code) const {

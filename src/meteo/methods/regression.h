@@ -28,7 +28,7 @@ class RegressionMethod final : public Method {
   explicit RegressionMethod(const MethodContext& context);
 
   void InterpolateRow(int row, float* values) override;
-  float InterpolateAt(const Site& site) const override;
+  float InterpolateAt(const Locality& locality) const override;
 
  private:
   /// The cell's own region, then the nearest other ones.

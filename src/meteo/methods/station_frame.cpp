@@ -17,10 +17,6 @@ Position Turn(const Rotation& rotation, double dx, double dy, double radius) {
   return {rotation.xll + radius * std::cos(angle), rotation.yll + radius * std::sin(angle)};
 }
 
-Position InSinglePrecision(Position position) {
-  return {static_cast<float>(position.x), static_cast<float>(position.y)};
-}
-
 void CheckAnisotropy(const StationFrame& frame) {
   if (std::abs(frame.rotation.angle) > kQuarterTurn) {
     Fail(ExitCode::kBadAnisotropy, "anisotropy slope has to range from -90 to +90 degree \n");
@@ -59,9 +55,9 @@ Position Rotation::OfCell(float x, float y) const {
   return InSinglePrecision(Turn(*this, x - xll, y - yll, Radius(x - xll, y - yll)));
 }
 
-Position Rotation::OfSite(const Site& site) const {
-  const float dx = site.x - xll;
-  const float dy = site.y - yll;
+Position Rotation::OfLocality(const Locality& locality) const {
+  const float dx = locality.x - xll;
+  const float dy = locality.y - yll;
   return InSinglePrecision(Turn(*this, dx, dy, static_cast<float>(Radius(dx, dy))));
 }
 

@@ -20,7 +20,7 @@ struct Rotation {
   Position OfStation(Position station) const;
   // These two start from and end in single precision.
   Position OfCell(float x, float y) const;
-  Position OfSite(const Site& site) const;
+  Position OfLocality(const Locality& locality) const;
 };
 
 /// The stations and the cells in the frame whose x axis is the main axis of the anisotropy. With a
@@ -32,8 +32,8 @@ struct StationFrame {
   CellPositions cells{};
   StationSpacing spacing{};
 
-  Position Of(const Site& site) const {
-    return ratio < 1 ? rotation.OfSite(site) : Position{site.x, site.y};
+  Position Of(const Locality& locality) const {
+    return ratio < 1 ? rotation.OfLocality(locality) : Position{locality.x, locality.y};
   }
 };
 

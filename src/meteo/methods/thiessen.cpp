@@ -75,8 +75,8 @@ void ThiessenMethod::FillFromSubstitutes(int row, RowExtent span, float* values)
   }
 }
 
-float ThiessenMethod::InterpolateAt(const Site& site) const {
-  return NearestStationValue(file_, context_.settings.bound, {site.x, site.y});
+float ThiessenMethod::InterpolateAt(const Locality& locality) const {
+  return NearestStationValue(file_, context_.settings.bound, {locality.x, locality.y});
 }
 
 }  // namespace zoravi

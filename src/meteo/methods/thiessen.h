@@ -19,7 +19,7 @@ class ThiessenMethod final : public Method {
 
   void BeginStep() override;
   void InterpolateRow(int row, float* values) override;
-  float InterpolateAt(const Site& site) const override;
+  float InterpolateAt(const Locality& locality) const override;
 
  private:
   void FillFromSubstitutes(int row, RowExtent span, float* values);
