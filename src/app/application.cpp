@@ -17,10 +17,15 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   const ModuleSection radiation_section = OpenModuleSection(run_, RadiationCorrection::kSection);
   radiation_ = BuildIfActive<RadiationCorrection>(run_, radiation_section);
   night_temperature_.emplace(run_, radiation_section.step_minutes);
+  const Grid* radiation_factor = radiation_ ? radiation_->GetRadiationCorrectionGrid() : nullptr;
   evaporation_ = BuildIfActive<Evapotranspiration>(
       run_, OpenModuleSection(run_, Evapotranspiration::kSection), tables);
-  if (evaporation_ && radiation_) {
-    evaporation_->SetRadiationCorrectionGrid(radiation_->GetRadiationCorrectionGrid());
+  if (evaporation_) evaporation_->SetRadiationCorrectionGrid(radiation_factor);
+  snow_ = BuildIfActive<SnowModel>(run_, OpenModuleSection(run_, SnowModel::kSection), tables,
+                                   configuration_.NewLanduseAlbedo());
+  if (snow_) {
+    snow_->SetRadiationCorrectionGrid(radiation_factor);
+    if (evaporation_) evaporation_->SetSolidSnowStorageGrid(&snow_->GetSolidSnowStorageGrid());
   }
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
@@ -29,11 +34,15 @@ Application::Application(const std::string& control_path, std::istream& in, std:
 
   const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);
   if (evaporation_) evaporation_->SetLakeSettings(lakes);
+  const LakeSettings snow_lakes = ReadSnowLakeSettings(run_, SnowModel::kSection);
+  if (snow_) snow_->SetLakeSettings(snow_lakes);
+  if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());
 }
 
 void Application::FlushBuffers() {
   weather_.FlushBuffers();
   if (evaporation_) evaporation_->FlushBuffers();
+  if (snow_) snow_->FlushBuffers();
   if (interception_) interception_->FlushBuffers();
   if (soil_) soil_->FlushBuffers();
 }

@@ -14,6 +14,7 @@
 #include "modules/interception/interception.h"
 #include "modules/radiation/night_temperature.h"
 #include "modules/radiation/radiation_correction.h"
+#include "modules/snow/snow_model.h"
 #include "soil/soil_model.h"
 
 namespace zoravi {
@@ -43,6 +44,7 @@ class Application {
   // A module that is switched off is null.
   std::unique_ptr<RadiationCorrection> radiation_;
   std::unique_ptr<Evapotranspiration> evaporation_;
+  std::unique_ptr<SnowModel> snow_;
   std::unique_ptr<Interception> interception_;
   std::unique_ptr<SoilModel> soil_;
 };

@@ -25,6 +25,7 @@ void Application::RunTimeStep(const ModelDate& date) {
   night_temperature_->RunTimeStep();
   if (radiation_) radiation_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcPotentialET(date);
+  if (snow_) snow_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcSnowEvaporation(date);
   if (interception_) interception_->RunTimeStep(date);
   if (soil_) soil_->RunTimeStep(date);
