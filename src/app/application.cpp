@@ -36,6 +36,10 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   if (evaporation_) evaporation_->SetLakeSettings(lakes);
   const LakeSettings snow_lakes = ReadSnowLakeSettings(run_, SnowModel::kSection);
   if (snow_) snow_->SetLakeSettings(snow_lakes);
+
+  routing_ = BuildIfActive<Routing>(run_, OpenModuleSection(run_, Routing::kSection),
+                                    soil_ ? soil_->GetSubbasinRunoff() : nullptr,
+                                    soil_ ? soil_->storage_file() : StorageFile());
   if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());
 }
 
@@ -45,6 +49,7 @@ void Application::FlushBuffers() {
   if (snow_) snow_->FlushBuffers();
   if (interception_) interception_->FlushBuffers();
   if (soil_) soil_->FlushBuffers();
+  if (routing_) routing_->FlushBuffers();
 }
 
 void Application::Finish() {
@@ -61,6 +66,8 @@ void Application::Finish() {
       if (!storage_failure) storage_failure = std::current_exception();
     }
   };
+  if (routing_) store(*routing_);
+  if (routing_) routing_->Finish();
   if (soil_) soil_->WritePeakFlow();
   if (soil_) store(*soil_);
   configuration_.WriteFinalState();

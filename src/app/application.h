@@ -15,6 +15,7 @@
 #include "modules/radiation/night_temperature.h"
 #include "modules/radiation/radiation_correction.h"
 #include "modules/snow/snow_model.h"
+#include "routing/routing.h"
 #include "soil/soil_model.h"
 
 namespace zoravi {
@@ -47,6 +48,7 @@ class Application {
   std::unique_ptr<SnowModel> snow_;
   std::unique_ptr<Interception> interception_;
   std::unique_ptr<SoilModel> soil_;
+  std::unique_ptr<Routing> routing_;
 };
 
 }  // namespace zoravi

@@ -30,6 +30,7 @@ void Application::RunTimeStep(const ModelDate& date) {
   if (interception_) interception_->RunTimeStep(date);
   if (soil_) soil_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcRealET(date);
+  if (routing_) routing_->RunTimeStep(date);
   configuration_.landuse_update().UpdateLanduseParameters(
       date, evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);
   configuration_.WriteVariableGrids(date);

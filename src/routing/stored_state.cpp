@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/base/files.h"
+#include "framework/process/storage_reader.h"
 
 namespace zoravi {
 namespace {
@@ -73,22 +74,21 @@ struct StateWriter {
   std::string text;
 };
 
-class StateReader {
+class StateReader : public StorageReader {
  public:
-  StateReader(const std::string& path, Scanner scanner) : path_(path), scanner_(scanner) {}
+  using StorageReader::StorageReader;
 
   void Block(RoutingSubbasin& subbasin, int subbasin_count) {
-    subbasin_code_ = subbasin.code();
     position_ = 1;
     Expect(subbasin.code(), "subbasin code");
-    scanner_.RestOfLine();
+    RestOfLine();
     WalkChannels(subbasin, subbasin_count, *this);
     ++position_;
     Expect(static_cast<int>(subbasin.reservoirs.size()), "reservoir code");
-    scanner_.RestOfLine();
+    RestOfLine();
     for (Reservoir& reservoir : subbasin.reservoirs) {
-      reservoir.set_volume(Require(scanner_.Double(), "the volume of a reservoir"));
-      scanner_.RestOfLine();
+      reservoir.set_volume(Require(Double(), "the volume of a reservoir"));
+      RestOfLine();
     }
   }
 
@@ -96,39 +96,27 @@ class StateReader {
     ++position_;
     Expect(0, "tracer code");
     Expect(flow_number, "tributary index");
-    scanner_.RestOfLine();
-    for (float& value : values) value = Require(scanner_.Float(), "a flow in a channel");
+    RestOfLine();
+    for (float& value : values) value = Require(Float(), "a flow in a channel");
   }
 
   void SubChannels(int /*channel*/, std::span<SubChannel> sub_channels) {
     for (SubChannel& part : sub_channels) {
-      for (float& value : part.outflow) value = Require(scanner_.Float(), "an outflow (Qaus)");
-      scanner_.RestOfLine();
-      part.flood_share = Require(scanner_.Float(), "a share of the flood plains (qvzuq)");
-      scanner_.RestOfLine();
+      for (float& value : part.outflow) value = Require(Float(), "an outflow (Qaus)");
+      RestOfLine();
+      part.flood_share = Require(Float(), "a share of the flood plains (qvzuq)");
+      RestOfLine();
       position_ += 2;
     }
   }
 
  private:
   void Expect(int number, std::string_view what) {
-    if (scanner_.Int() == number) return;
-    Fail(ExitCode::kStoredStateMismatch, "error reading {} in file {} (position {})", what, path_,
+    if (Int() == number) return;
+    Fail(ExitCode::kStoredStateMismatch, "error reading {} in file {} (position {})", what, path(),
          position_);
   }
 
-  template <typename Number>
-  Number Require(std::optional<Number> number, std::string_view what) {
-    if (number) return *number;
-    const std::optional<std::string_view> word = scanner_.Word();
-    Refuse(ExitCode::kStoredStateMismatch,
-           fmt::format("{}, line {}, TG {}", path_, scanner_.LineNumber(), subbasin_code_),
-           word ? fmt::format("\"{}\"", *word) : "the end of the file", what);
-  }
-
-  const std::string& path_;
-  Scanner scanner_;
-  int subbasin_code_ = 0;
   int position_ = 0;  // counts the labelled lines of the block
 };
 
@@ -148,15 +136,8 @@ void WriteRoutingState(const std::string& path, std::span<const RoutingSubbasin>
 
 void ReadRoutingState(const std::string& path, std::span<RoutingSubbasin> network,
                       int subbasin_count) {
-  const std::optional<std::string> text = ReadFile(path);
-  if (!text) Fail(ExitCode::kFileAccess, "error opening storage content file {}\n", path);
-  Scanner scanner(*text);
-  if (!scanner.SkipPast("routing_model")) {
-    Fail(ExitCode::kStoredStateMismatch, "error locking for the section routing_model in {}\n",
-         path);
-  }
-  scanner.RestOfLine();
-  StateReader reader(path, scanner);
+  const std::string text = ReadStorageText(path);
+  StateReader reader(text, path, "routing_model");
   for (RoutingSubbasin& subbasin : network) reader.Block(subbasin, subbasin_count);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/base/files.h"
+#include "framework/process/storage_reader.h"
 
 namespace zoravi {
 namespace {
@@ -33,17 +34,10 @@ constexpr StoredParameter kStoredParameters[] = {
     {&SoilParameters::snow_runoff_share, "SR_Anteil", "surface runoff fraction of snowmelt"},
 };
 
-[[noreturn]] void StorageValueMismatch(std::string_view item, double current, double stored) {
-  Fail(ExitCode::kStoredStateMismatch,
-       "error in storage file content reading {}:\nvalue in actual control is:   {:g}\n"
-       "but value in storage file is: {:g}\nZoravi throws...\n",
-       item, current, stored);
-}
-
 /// Reads the values of the section and compares them with those of the run.
-class StateReader : public Scanner {
+class StateReader : public StorageReader {
  public:
-  StateReader(std::string_view text, std::string_view path) : Scanner(text), path_(path) {}
+  using StorageReader::StorageReader;
 
   void CheckStoredCount(int current, std::string_view item) {
     const int stored = Require(Int(), item);
@@ -76,18 +70,6 @@ class StateReader : public Scanner {
     }
     RestOfLine();
   }
-
-  template <typename Number>
-  Number Require(std::optional<Number> value, std::string_view item) {
-    if (value) return *value;
-    const std::string_view found = Word().value_or("the end of the file");
-    Refuse(ExitCode::kStoredStateMismatch, Place(), found, fmt::format("a number for {}", item));
-  }
-
- private:
-  std::string Place() const { return fmt::format("{}, line {}", path_, LineNumber()); }
-
-  std::string_view path_;
 };
 
 void CheckParameters(StateReader& file, const ZoneList& list,
@@ -143,15 +125,8 @@ std::string WithoutSoilSections(std::string_view text) {
 
 void ReadSoilSection(const std::string& path, const ZoneList& list,
                      std::span<SoilSubbasin> subbasins, FlowTimes& flow_times) {
-  const std::optional<std::string> text = ReadFile(path);
-  if (!text) Fail(ExitCode::kFileAccess, "error opening storage content file {}\n", path);
-  StateReader file(*text, path);
-  if (!file.SkipPast(kSoilSection)) {
-    Fail(ExitCode::kStoredStateMismatch, "error locking for the section {} in {}\n", kSoilSection,
-         path);
-  }
-  file.RestOfLine();
-
+  const std::string text = ReadStorageText(path);
+  StateReader file(text, path, kSoilSection);
   CheckParameters(file, list, subbasins);
   for (int index = 0; index < list.size(); ++index) {
     const std::span<FlowTimeZone> zones = flow_times.zones(index);

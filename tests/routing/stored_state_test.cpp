@@ -76,8 +76,8 @@ TEST_F(StoredStateTest, RefusesAFileOfAnotherNetworkOrADamagedOne) {
       {"0 3 (", "1 3 (", "error reading tracer code in file state.txt (position 2)"},
       {"0 2 (", "0 4 (", "error reading tributary index in file state.txt (position 5)"},
       {"1 (number", "2 (number", "error reading reservoir code in file state.txt (position 14)"},
-      {"3 3  (", "3  (", "line 5, TG 40: found \"(wqtab[local\", expected an outflow"},
-      {"1e+06", "nan", "expected the volume of a reservoir"}};
+      {"3 3  (", "3  (", "line 5: found (wqtab[local, expected a number for an outflow"},
+      {"1e+06", "nan", "for the volume of a reservoir"}};
   for (const auto& [from, to, message] : cases) {
     WriteText("state.txt", std::string(good).replace(good.find(from), from.size(), to));
     ExpectRefusals({{network, 71, message}});

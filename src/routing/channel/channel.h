@@ -21,8 +21,8 @@ void Translate(std::span<float> cells, std::span<const float> input, int previou
 
 /// The share of its outflow that each storage keeps up from one step to the next: exp(-1 / k).
 struct Recession {
-  double main;
-  double flood;
+  float main;
+  float flood;
 };
 
 /// A flow, and the share of it on the flood plains.
@@ -36,8 +36,8 @@ struct SplitFlow {
 
 /// The joint outflow of the two storages. `previous` left them one step earlier.
 inline double Retain(const SplitFlow& inflow, const SplitFlow& previous, const Recession& kept) {
-  return inflow.Main() * (1 - kept.main) + kept.main * previous.Main() +
-         inflow.Flood() * (1 - kept.flood) + kept.flood * previous.Flood();
+  return inflow.Main() * (1.0 - kept.main) + kept.main * previous.Main() +
+         inflow.Flood() * (1.0 - kept.flood) + kept.flood * previous.Flood();
 }
 
 /// What a sub-channel remembers of the last step.
