@@ -22,20 +22,19 @@ inline float FillablePorosity(const SoilStores& soil, const SoilColumn& column) 
 
 struct SurfaceSplit {
   float infiltration;
-  float excess;
-  bool at_capacity;  // whether the surface is saturated at the end of the step
+  float excess = 0;
+  bool at_capacity = false;  // whether the surface is saturated at the end of the step
 };
 
 /// Divides `water` at the surface. `suction` (mm) is that of the wetting front, and macropores take
 /// the share `macropores` of what the soil matrix turns away.
 inline SurfaceSplit Infiltrate(float water, float conductivity, float suction, float porosity,
                                bool was_at_capacity, float macropores) {
-  const SurfaceSplit all_taken{.infiltration = water, .excess = 0, .at_capacity = false};
-  if (!(water > conductivity && conductivity > 0 && porosity > 0)) return all_taken;
+  if (!(water > conductivity && conductivity > 0 && porosity > 0)) return {.infiltration = water};
 
   const float pull = suction * porosity;
   const float saturation_time = was_at_capacity ? 0 : pull / water / (water / conductivity - 1);
-  if (!(saturation_time <= 1)) return all_taken;
+  if (!(saturation_time <= 1)) return {.infiltration = water};
 
   const float before = saturation_time * water;
   const float gravity = conductivity * (1 - saturation_time);

@@ -1,0 +1,257 @@
+#include "soil/soil_model.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "soil_run.h"
+#include "support/expect_error.h"
+
+namespace zoravi::test {
+namespace {
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::HasSubstr;
+using testing::Pointwise;
+
+constexpr float kNone = kNodata;
+constexpr Cell kFirst{1, 1};
+constexpr Cell kSecond{1, 2};
+
+auto Near(const std::vector<float>& values) { return Pointwise(FloatNear(1e-4F), values); }
+
+TEST(SoilModel, StartValuesAreMeansByArea) {
+  SoilRun run({{1, 1}}, {{0.25, 0.75}});
+  run.grid("topographic_faktor") = ToGrid({{8, 4}});
+  run.grid("available_soil_moisture") = ToGrid({{40, 120}});
+  run.values["Tkorr"] = "1e-7";
+  run.values["SUZini"] = "8";
+  run.Start();
+
+  EXPECT_THAT(ToRows(run.grid("topographic_faktor"))[0], Near({150, -50}));
+  EXPECT_THAT(ToRows(run.grid("saturation_deficite"))[0], Near({-50, 150}));
+  EXPECT_THAT(ToRows(run.grid("hydraulic_conductivity"))[0], Near({2, 2}));
+  EXPECT_NEAR(run.runoff()[0], 360 * std::exp(-5 - 2) + 8 * (1 - std::exp(-0.1)), 1e-6);
+}
+
+TEST(SoilModel, HasItsOwnSubbasinsAndComputesOnlyTheCellsOfTheZoneGrid) {
+  SoilRun run({{1, kNone, 1, 1, kNone}});
+  run.grid("zonegrid_soilmodel") = ToGrid({{32767, 0, 0, 0, 9}});
+  run.values["codes"] = "0 32767";
+  for (const char* row : {"m", "Tkorr", "Kkorr", "k_ELS_QD", "SHmax", "k_ELS_QI", "k_ELS_QBB",
+                          "alpha", "QBBini", "SUZini", "SDini", "Pgrenz", "Rrueck"}) {
+    run.values[row] += " " + run.values[row];
+  }
+  run.values["QDsnow"] = "0.5 0.25";
+  run.CoverWithSnow();
+
+  const ZoneList& list = run.Start()->GetSubbasinRunoff()->subbasins;
+  EXPECT_THAT(list.records, ElementsAre(testing::FieldsAre(0, 3, 3, 0.75),
+                                        testing::FieldsAre(32767, 1, 1, 0.25)));
+  EXPECT_DOUBLE_EQ(list.total_area, 0.04);
+  EXPECT_THAT(run.Step(4), Near({2, 1}));
+  EXPECT_THAT(ToRows(run.grid("directflow"))[0], Near({1, kNone, 2, 2, kNone}));
+  EXPECT_THAT(ToRows(run.grid("precipitation"))[0], Near({3, 4, 2, 2, 4}));
+  EXPECT_THAT(run.messages.str(), HasSubstr("ACHTUNG! Es wurde kein Fliesszeitengrid"));
+  EXPECT_EQ(ReadText("modell.log"),
+            "Fliesszeitverteilung wird nicht berechnet (kein FZT-Grid eingelesen)\n");
+}
+
+TEST(SoilModel, DirectRunoffArrivesAfterItsFlowTime) {
+  SoilRun run({{7, 7, 7, 7}}, {{1, 2, 1, 4}});
+  const Grid& times = run.AddGrid("flow_times", {{0, 3600, 3601, 14400}});
+  run.CoverWithSnow();
+  run.Start();
+  EXPECT_THAT(ToRows(times)[0], ElementsAre(1, 1, 2, 4));
+  EXPECT_EQ(ReadText("modell.log"),
+            "Fliesszeitverteilung:\nTG\t   7\t(  4\tZonen):\t0.375\t0.125\t0.000\t0.500\n");
+
+  std::vector<float> hydrograph = run.Step(8);
+  for (int step = 0; step < 4; ++step) hydrograph.push_back(run.Step(0)[0]);
+  EXPECT_THAT(hydrograph, Near({3, 1, 0, 4, 0}));
+  run.model->WritePeakFlow();
+  EXPECT_THAT(LoadGrid("peak.grd").rows[0], ElementsAre(8, 8, 8, 8));
+}
+
+TEST(SoilModel, StatisticsAddTheComponentsUpFromBelow) {
+  for (const int method : {1, 2}) {
+    SoilRun run(Rows{{1}});
+    run.CoverWithSnow();
+    run.values["method"] = std::to_string(method);
+    run.values["Tkorr"] = "1e-7";
+    run.values["SUZini"] = "10";
+    run.values["QDsnow"] = "0.25";
+    run.Start();
+    run.Step(12);
+
+    const double leakage = method == 2 ? 0.5 * std::exp(-2) : 0;
+    const double delayed = method == 2 ? leakage + (0.25 - leakage) * std::exp(-0.5) : 0;
+    const double baseflow = 360 * std::exp(-7);
+    const double interflow = 9.5 * (1 - std::exp(-0.1));
+    const double recharge = 2 * std::exp(-2);
+    std::map<std::string, double> expected = {{"qd.txt", 3},
+                                              {"qb.txt", delayed + baseflow},
+                                              {"qi.txt", delayed + baseflow + interflow},
+                                              {"qg.txt", delayed + baseflow + interflow + 3},
+                                              {"sb.txt", 0.855},
+                                              {"suz.txt", 4 - recharge},
+                                              {"sif.txt", 9.5 - interflow},
+                                              {"sd.txt", 100 + baseflow + leakage - recharge}};
+    if (method == 2) expected["qbb.txt"] = delayed;
+    for (const auto& [file, value] : expected) {
+      EXPECT_THAT(run.Series(file).at(0).at(0), DoubleNear(value, 2e-5)) << file;
+    }
+    EXPECT_EQ(std::filesystem::exists("qbb.txt"), method == 2);
+    EXPECT_THAT(ReadText("sd.txt"),
+                HasSubstr("Saettigungsdefizit in mm je Zone  _submodel:soil_model\n"));
+  }
+}
+
+TEST(SoilModel, TheDeepestRootsDrawOnTheGroundwater) {
+  SoilRun run({{1, 1}});
+  run.tables.multilayer.entries = {{.landuse_codes = {1, 2}}};
+  run.AddGrid("root_depth2", {{2, kNone}});
+  run.values["Rrueck"] = "1";
+  run.Start();
+  run.Step(0);
+  EXPECT_THAT(ToRows(run.grid("saturated_soil_partition"))[0],
+              Near({1 - 100 / 360.F, 1 - 100 / 180.F}));
+}
+
+TEST(SoilModel, ALakeTakesAllItsWaterAndLeavesTheMeanDeficitAlone) {
+  SoilRun run({{0, 0, 0, 0}});
+  run.AddLakes({{1, kNone, kNone, kNone}}, {{0.5, 0.25, kNone, 0}});
+  run.grid("topographic_faktor")[kFirst] = 5.4F;
+  run.values["lake method"] = "2";
+  run.values["infiltration"] = "1";
+  run.CoverWithSnow();
+  run.Start();
+  EXPECT_THAT(ToRows(run.grid("max_ponding_storage"))[0], ElementsAre(500, 250, kNone, 0));
+  EXPECT_THAT(ToRows(run.grid(kElevationModel))[0], ElementsAre(999.5, 1000, 1000, 1000));
+
+  for (int step = 0; step < 3; ++step) EXPECT_THAT(run.Step(40), Near({30}));
+  EXPECT_THAT(ToRows(run.grid("ponding_storage_top"))[0], Near({120, 0, 0, 0}));
+  EXPECT_NEAR(run.Series("sd.txt").back()[0], 100, 1e-4);
+  EXPECT_EQ(run.grid("saturation_deficite")[kFirst], 0);
+  EXPECT_EQ(run.grid("soil_storage")[kFirst], 1);
+}
+
+TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
+  SoilRun run({{1, 1, 2}});
+  run.AddGrid("ice_firn", {{1, kNone, kNone}});
+  run.grid("available_soil_moisture")[kFirst] = run.grid("soil_types")[kFirst] = kNone;
+  run.values["infiltration"] = "1";
+  run.CoverWithSnow();
+  run.Start();
+  run.runoff()[0] = 7;
+
+  EXPECT_THAT(run.Step(40), Near({7, 40}));
+  EXPECT_THAT(run.Series("qd.txt")[0], ElementsAre(20, 40, DoubleNear(26.66667, 1e-5)));
+  EXPECT_EQ(run.Series("qg.txt")[0][0], 7);
+  EXPECT_EQ(run.Series("sd.txt")[0][0], 0);
+  EXPECT_EQ(run.grid("fillable_porosity")[kFirst], 0.5);
+}
+
+TEST(SoilModel, InfiltrationExcessRunsOffInsteadOfEnteringTheSoil) {
+  SoilRun run(Rows{{1}});
+  run.values["infiltration"] = "1";
+  run.context.report_interval = 1;
+  run.Start();
+  const double excess = 10 - (0.5 + std::sqrt(70.25));
+
+  EXPECT_NEAR(run.Step(10)[0], excess, 1e-5);
+  EXPECT_NEAR(run.grid("fillable_porosity")[kFirst], 0.2, 1e-6);
+  EXPECT_NEAR(run.grid("precipitation")[kFirst], 10 - excess, 1e-5);
+  EXPECT_EQ(run.grid("infiltration_saturation")[kFirst], 1);
+  EXPECT_NEAR(run.Step(1)[0], 0, 1e-6);
+  EXPECT_EQ(run.grid("infiltration_saturation")[kFirst], 0);
+  EXPECT_NEAR(run.Series("ex.txt")[0][0], excess, 1e-5);
+  EXPECT_THAT(run.messages.str(), HasSubstr("  infiltration_model 1.1.2001 1. h (time of meteo "
+                                            "data)\n          soil_model 1.1.2001"));
+}
+
+TEST(SoilModel, Switches) {
+  SoilRun run(Rows{{1}});
+  run.values["on"] = "0";
+  EXPECT_EQ(run.Start(), nullptr);
+  run.values["infiltration"] = "1";
+  ExpectError([&] { run.Start(); }, 47, "Das Infiltrationsmodell kann nur");
+
+  run.values["on"] = "-1";
+  run.values["infiltration"] = "2";
+  EXPECT_EQ(run.Start()->GetSubbasinRunoff(), nullptr);
+  run.grid("precipitation").Fill(50);
+  run.model->RunTimeStep({2001, 1, 1, 1});
+  EXPECT_EQ(run.grid("infiltration_excess")[kFirst], 0);
+  run.model->WritePeakFlow();
+  run.model->WriteStorageFile();
+  EXPECT_FALSE(std::filesystem::exists("peak.grd") || std::filesystem::exists("state.txt"));
+}
+
+TEST(SoilModel, BadGridsAreRefused) {
+  const struct {
+    const char* grid;
+    std::vector<float> values;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"zonegrid_soilmodel", {1, 32768}, 3, "Falscher Zonenwert in zonegrid_soilmodel!\n Zonen"},
+      {"zonegrid_soilmodel", {1, 1.4F}, 3, "row 1, column 2: found 1.4"},
+      {"zonegrid_soilmodel", {1, kNone}, 3, "row 1, column 2: found -9999"},
+      {"zonegrid_soilmodel", {kNone, kNone}, 7, "Zonengrid zonegrid_soilmodel sind NODATA!\n"},
+      {"flow_times", {0, -1}, 6, "flow_times, row 1, column 2: found -1"},
+      {"flow_times", {0, kNone}, 6, "found -9999"},
+      {"flow_times", {0, 1e30F}, 6, "found 1e+30"},
+      {"flow_times", {3601, 9000}, 61, "the first time zone of subbasin 1 has no cells!\n"},
+      {"topographic_faktor", {5, kNone}, 1, "column 2: found no data"},
+      {"topographic_faktor", {5, -1e30F}, 1, "subbasin 3, 1.1.2001 24. h: found a runoff of"},
+      {"available_soil_moisture", {9, 0}, 32, "column 2: found available_soil_moisture 0"},
+      {"hydraulic_conductivity", {0, kNone}, 32, "found hydraulic_conductivity -9999"},
+      {"soil_types", {1, 2}, 32, "found soil_types 2"},
+  };
+  for (const auto& given : cases) {
+    SoilRun run({{3, 3}});
+    run.AddGrid("flow_times", 1);
+    run.grid(given.grid) = ToGrid({given.values});
+    ExpectError([&] { run.Start(); }, given.code, given.text);
+  }
+}
+
+TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
+  for (const int count : {8001, 16001}) {
+    SoilRun run({std::vector<float>(count, 1)});
+    for (int column = 1; column <= count; ++column)
+      run.grid("zonegrid_soilmodel")[1][column] = column;
+    ExpectError([&] { run.Start(); }, 4, count == 8001 ? "Teilgebiete (8001)" : "Zu viele Zonen");
+    if (count == 16001) {
+      EXPECT_THAT(ReadText("modell.log"), HasSubstr("model.$$$: soil_model: Zu viele Zonen in"));
+    }
+  }
+  SoilRun run({{1, 2}}, {{1, 0}});
+  ExpectError([&] { run.Start(); }, 7, "subbasin 2: found a sum of 0");
+  run.AddGrid("flow_times", 1);
+  ExpectError([&] { run.Start(); }, 6, "Fliesszeitgrid flow_times, Gebiet 2 sind NODATA!\n");
+}
+
+TEST(SoilModel, InfiltrationMustHaveTheSameTimeStep) {
+  SoilRun run(Rows{{1}});
+  run.values["infiltration"] = "1";
+  run.values["infiltration step"] = "30";
+  ExpectError([&] { run.Start(); }, 17, "found 30, expected the time step of the soil model, 60");
+}
+
+TEST(SoilModel, CapillaryRiseFromAnUndefinedShareEndsTheRun) {
+  SoilRun run({{1, 1}});
+  run.values["Rrueck"] = "1";
+  run.Start();
+  run.grid("saturated_soil_partition")[kSecond] = NAN;
+  ExpectError([&] { run.Step(0); }, 55,
+              "\nFehler bei Kapillarflow in Zelle 1,2\ndump: SSPneu = 0.444444, kapillarflow = ");
+  EXPECT_THAT(ReadText("modell.log"), HasSubstr("SB[1][2]  = 0.800000, SD[1][2] = 100.000000\n\n"));
+}
+
+}  // namespace
+}  // namespace zoravi::test
