@@ -23,7 +23,7 @@ inline float FillablePorosity(const SoilStores& soil, const SoilColumn& column) 
 struct SurfaceSplit {
   float infiltration;
   float excess = 0;
-  bool at_capacity = false;  // whether the surface is saturated at the end of the step
+  float at_capacity = 0;  // 1 when the surface is saturated at the end of the step
 };
 
 /// Divides `water` at the surface. `suction` (mm) is that of the wetting front, and macropores take
@@ -44,7 +44,7 @@ inline SurfaceSplit Infiltrate(float water, float conductivity, float suction, f
   const float refused = water - into_matrix;
   return {.infiltration = refused * macropores + into_matrix,
           .excess = refused * (1 - macropores),
-          .at_capacity = true};
+          .at_capacity = 1};
 }
 
 }  // namespace zoravi

@@ -22,19 +22,17 @@ void InfiltrateCell(int column, const SoilRow& soil, const SurfaceRow& row, floa
   const SoilColumn ground = soil.ColumnAt(column);
   const float porosity = FillablePorosity(soil.StoresAt(column), ground);
   const SurfaceSplit split = Infiltrate(row.water[column], ground.conductivity, row.suction[column],
-                                        porosity, row.at_capacity[column] >= 0.5F, macropores);
+                                        porosity, row.at_capacity[column] == 1, macropores);
   row.fillable_porosity[column] = porosity;
   row.water[column] = split.infiltration;
   row.excess[column] = split.excess;
-  row.at_capacity[column] = split.at_capacity ? 1 : 0;
+  row.at_capacity[column] = split.at_capacity;
 }
 
-ZORAVI_VECTORISED void InfiltrateCells(RowExtent span, SoilRow soil, SurfaceRow row,
+ZORAVI_VECTORISED void InfiltrateCells(int row, RowExtent span, SoilRow soil, SurfaceRow surface,
                                        float macropores) {
-#pragma omp simd
-  for (int column = span.first; column <= span.last; ++column) {
-    InfiltrateCell(column, soil, row, macropores);
-  }
+  ForEachIndependentCell(row, span,
+                         [&](Cell cell) { InfiltrateCell(cell.column, soil, surface, macropores); });
 }
 
 Result AddGrid(RunContext& run, std::string_view module, ResultDescription description) {
@@ -123,7 +121,7 @@ void Infiltration::InfiltrateRow(int row) {
                            .excess = excess_[row],
                            .at_capacity = at_capacity_[row]};
   for (const ZoneSpan& span : stretches_.spans(row)) {
-    if (span.zone == 0) InfiltrateCells(span, soil, surface, settings_.macropores);
+    if (span.zone == 0) InfiltrateCells(row, span, soil, surface, settings_.macropores);
   }
   excess_.SumRow(row);
 }

@@ -41,12 +41,10 @@ void BalanceOpenCell(int column, const SoilRow& soil, const FluxRow& row,
 }
 
 // The arguments are copies, so that the compiler knows that no store changes them.
-ZORAVI_VECTORISED void BalanceOpenCells(RowExtent span, SoilRow soil, FluxRow row,
+ZORAVI_VECTORISED void BalanceOpenCells(int row, RowExtent span, SoilRow soil, FluxRow fluxes,
                                         SoilSubbasin subbasin) {
-#pragma omp simd
-  for (int column = span.first; column <= span.last; ++column) {
-    BalanceOpenCell(column, soil, row, subbasin);
-  }
+  ForEachIndependentCell(row, span,
+                         [&](Cell cell) { BalanceOpenCell(cell.column, soil, fluxes, subbasin); });
 }
 
 /// Under a lake or a glacier nothing flows. The cell counts toward the mean deficit with the share
@@ -126,7 +124,7 @@ void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
     const SoilSubbasin& subbasin = subbasins[span.zone / 2];
     if (span.zone % 2 == 0) {
       CheckWettedShares(row, span, soil, subbasin);
-      BalanceOpenCells(span, soil, fluxes, subbasin);
+      BalanceOpenCells(row, span, soil, fluxes, subbasin);
       continue;
     }
     for (int column = span.first; column <= span.last; ++column) {

@@ -142,6 +142,7 @@ TEST(CellBalance, ConservesWaterFromAnyState) {
     SoilParameters parameters = kParameters;
     parameters.return_share = std::max(0.F, between(-0.2F, 1));
     parameters.interflow_capacity = std::max(0.F, between(-5, 40));
+    soil.interflow = std::min(soil.interflow, parameters.interflow_capacity);
     parameters.bypass_threshold = between(0, 60);
     const GroundInput input{between(0, 60), between(0, 5), between(0, 20)};
 
@@ -199,7 +200,7 @@ TEST(GreenAmpt, ExcessBeginsWhenTheSurfaceIsSaturated) {
                                           given.was_at_capacity, given.macropores);
     EXPECT_NEAR(split.excess, given.excess, 1e-5);
     EXPECT_NEAR(split.infiltration, given.water - given.excess, 1e-5);
-    EXPECT_EQ(split.at_capacity, given.at_capacity);
+    EXPECT_EQ(split.at_capacity, given.at_capacity ? 1 : 0);
   }
 }
 

@@ -106,7 +106,7 @@ TEST(SoilSection, MustMatchTheRun) {
       {"50\t", "50.001\t",
        "error in storage file content reading m:\nvalue in actual control is:   50\n"
        "but value in storage file is: 50.001\nZoravi throws...\n"},
-      {"20\t", "0\t", "reading SD_QI_lim:"},
+      {"20\t(SD", "0\t(", "reading SD_QI_lim:"},
       {"0\t(anff", "1e-9\t(anff", "reading anffuell:"},
       {"soil_", "", "error locking for the section soil_model in state.txt\n"},
       {"1 (number", "2 (", "reading number of subbasins:"},
