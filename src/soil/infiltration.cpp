@@ -31,8 +31,8 @@ void InfiltrateCell(int column, const SoilRow& soil, const SurfaceRow& row, floa
 
 ZORAVI_VECTORISED void InfiltrateCells(int row, RowExtent span, SoilRow soil, SurfaceRow surface,
                                        float macropores) {
-  ForEachIndependentCell(row, span,
-                         [&](Cell cell) { InfiltrateCell(cell.column, soil, surface, macropores); });
+  ForEachIndependentCell(
+      row, span, [&](Cell cell) { InfiltrateCell(cell.column, soil, surface, macropores); });
 }
 
 Result AddGrid(RunContext& run, std::string_view module, ResultDescription description) {
