@@ -59,8 +59,12 @@ TEST(RoutingRun, SteadyInputLeavesAtTheOutletLessWhatIsAbstracted) {
     Catchment catchment({.step_minutes = step_minutes, .days = 90});
     catchment.SetWeather("precipitation", 0);
     catchment.SetWeather("global_radiation", 0);
-    catchment.SetWeather("wind_speed", 0);
+    catchment.SetWeather("sunshine_duration", 0);
+    catchment.SetWeather("air_humidity", 1);  // so that the lake does not evaporate
     catchment.Set("snow_model", 1, 0);
+    catchment.Set("soil_model", "Tkorr", "1e-12 1e-12 1e-12");
+    catchment.Set("soil_model", "alpha", "0 0 0");
+    catchment.Set("soil_model", "QBBini", "0 0 0");
     catchment.Set("output_interval", "discharge unit", 1);
     AddElements(catchment);
     if (!lake) DamInsteadOfLake(catchment);
@@ -72,7 +76,7 @@ TEST(RoutingRun, SteadyInputLeavesAtTheOutletLessWhatIsAbstracted) {
     for (std::size_t k = 0; k < kSubbasins.size(); ++k) {
       expected += runoff[k] * catchment.Area({kSubbasins[k]}) * 1000 / (60 * step_minutes);
     }
-    EXPECT_NEAR(OutletDischarge().back(), expected, 0.05);
+    EXPECT_NEAR(OutletDischarge().back(), expected, 0.01);
   }
 }
 
