@@ -1,18 +1,23 @@
 # A thin front for the CMake presets.
 #
 #   make            build/zoravix, optimised
+#   make example    run the example valley in build/example
 #   make test       build and run all tests (PRESET=sanitize: under the sanitizers)
 #   make lint       check format, layering and the clang-tidy list; make format mends the format
+#   make bench      measure speed and memory (BENCH_COLUMNS=1200: on a finer raster)
 #   make install    copy zoravix to PREFIX/bin
 
 PRESET ?= release
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+BENCH_COLUMNS ?= 400
+
+BUILD_DIR := build$(if $(filter release,$(PRESET)),,/$(PRESET))
 
 BUILD_PACKAGES := g++ cmake ninja-build libfmt-dev libgtest-dev libgmock-dev
 LINT_PACKAGES := clang-format clang-tidy libomp-dev python3
 
-.PHONY: all configure test lint format install clean
+.PHONY: all configure example bench test lint format install clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS) --target zoravix
@@ -20,6 +25,19 @@ all: configure
 configure:
 	@tools/install-packages $(BUILD_PACKAGES)
 	cmake --preset $(PRESET) --log-level=WARNING $(CMAKE_OPTIONS)
+
+example: all
+	@rm -rf build/example && cp -r examples/valley build/example
+	@echo "Running three years of the example valley ..."
+	@cd build/example && ../../$(BUILD_DIR)/zoravix model.ctrl >run.log || { tail -n 20 run.log; exit 1; }
+	@awk '/^LIN. R-SQUARE/ { print "Nash-Sutcliffe efficiency at the outlet:", $$NF }' \
+	  build/example/output/discharge.txt
+	@echo "The results are in build/example/output; the river is in discharge.txt."
+	@echo "To draw it: examples/plot_hydrograph.py build/example hydrograph.svg"
+
+bench: all
+	@tools/install-packages python3
+	bench/bench.py $(BUILD_DIR)/zoravix --columns $(BENCH_COLUMNS)
 
 test: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS)

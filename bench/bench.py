@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Measures the speed and the memory of zoravix at several thread counts.
+
+The model is the example valley on a finer raster, with hourly steps, 24 stations, and every module
+and statistics file on. Start-up and end are taken out by comparing a short run with a longer one.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+EXAMPLES = Path(__file__).resolve().parent.parent / "examples"
+STATIONS = 24
+REPEATS = 2
+
+
+def control_file(days):
+    """The example's, for hourly steps through its first `days` days."""
+    text = (EXAMPLES / "valley/model.ctrl").read_text()
+    for symbol, value in dict(step=60, substeps=1, no_series=2001).items():
+        text, count = re.subn(rf"(?m)^(\$set \${symbol} =) \S+", rf"\1 {value}", text)
+        assert count == 1, f"the example has no symbol ${symbol}"
+    period = "\n".join(map(str, ["[model_time]", 1, 1, 10, 2020, 24, days, 10, 2020]))
+    return re.sub(r"\[model_time\](\n.+){8}", period, text)
+
+
+def count_cells(grid):
+    """(all, valid)"""
+    with grid.open() as file:
+        columns, rows = (int(next(file).split()[1]) for _ in range(2))
+        gaps = sum(line.count("-9999") for line in file if not line[0].isalpha())
+    return columns * rows, columns * rows - gaps
+
+
+def run(program, folder, days, threads):
+    """(seconds, peak bytes)"""
+    (folder / "model.ctrl").write_text(control_file(days))
+    with (folder / "run.log").open("w") as log:
+        start = time.perf_counter()
+        process = subprocess.Popen([program, "model.ctrl"], cwd=folder, stdout=log,
+                                   env={**os.environ, "OMP_NUM_THREADS": str(threads)})
+        _, process.returncode, usage = os.wait4(process.pid, 0)
+        seconds = time.perf_counter() - start
+    if process.returncode != 0:
+        sys.exit((folder / "run.log").read_text(errors="replace")[-2000:])
+    return seconds, usage.ru_maxrss * 1024
+
+
+def measure(folder, program, columns, days, threads):
+    (folder / "output").mkdir()
+    # In a process of its own, since a child's peak memory is never below its parent's.
+    subprocess.run([sys.executable, EXAMPLES / "generator/generate.py", folder / "input", "--hourly",
+                    f"--columns={columns}", f"--days={days + 1}", f"--stations={STATIONS}"],
+                   check=True)
+    cells, valid_cells = count_cells(folder / "input/subbasins.asc")
+    print(f"{cells} cells, {valid_cells} of them in the catchment; {24 * days} hourly steps; "
+          f"{len(os.sched_getaffinity(0))} cores")
+    print("threads  million cell-steps/s  speed-up  start and end (s)  peak (MB)  bytes/cell")
+    first_rate = None
+    for count in threads:
+        (short, _), (long, peak) = (min(run(program, folder, length, count) for _ in range(REPEATS))
+                                    for length in (1, days + 1))
+        rate = valid_cells * 24 * days / (long - short)
+        first_rate = first_rate or rate
+        print(f"{count:7}  {rate / 1e6:20.2f}  {rate / first_rate:8.2f}  "
+              f"{short - (long - short) / days:17.2f}  {peak / 1e6:9.0f}  {peak / cells:10.0f}",
+              flush=True)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("program", type=lambda path: Path(path).resolve())
+    parser.add_argument("--columns", type=int, default=400, help="the raster has 1.25 times as many rows")
+    parser.add_argument("--days", type=int, default=6, choices=range(1, 31), metavar="1..30")
+    parser.add_argument("--threads", type=int, nargs="+", default=[1, 2, 4, 8])
+    options = parser.parse_args()
+    with tempfile.TemporaryDirectory() as scratch:
+        measure(Path(scratch), **vars(options))
