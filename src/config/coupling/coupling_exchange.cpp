@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "config/run_sections.h"
 #include "framework/base/files.h"
 #include "framework/base/paths.h"
 #include "framework/base/signals.h"
@@ -111,7 +112,7 @@ void CouplingExchange::FetchExternalGrids(const ModelDate& date) {
 void CouplingExchange::Fetch(const CouplingInput& input, Grid& grid) const {
   try {
     const Grid fetched = ReadGrid(input.file, run_.raster, {.fill_holes = input.fill_code == 1},
-                                  "defaults", run_.out);
+                                  kConfigurationName, run_.out);
     ForEachCellInOrder(run_.raster, [&](Cell cell) { grid[cell] = fetched[cell]; });
   } catch (const ModelError& error) {
     Fail(ExitCode::kExternalGridUnreadable, "{}Fehler beim Einlesen von externem Grid {}\n",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/run_sections.h"
+
 namespace zoravi {
 namespace {
 
@@ -66,7 +68,7 @@ bool CouplingSettings::HasExternalGroundwaterTable() const {
 
 CouplingSettings ReadExternalCoupling(const ControlFile& control) {
   CouplingSettings settings;
-  std::optional<SectionReader> found = control.FindSection("ExternalCoupling", "defaults");
+  std::optional<SectionReader> found = control.FindSection("ExternalCoupling", kConfigurationName);
   if (!found) return settings;
   SectionReader& section = *found;
   settings.mode = section.ReadInt("Coupling mode ");

@@ -4,11 +4,12 @@
 
 #include <optional>
 
+#include "config/run_sections.h"
+
 namespace zoravi {
 namespace {
 
 constexpr ExitCode kBad = ExitCode::kBadIrrigationTable;
-constexpr std::string_view kOwner = "defaults";
 
 template <typename Value, typename Target>
 bool Take(std::optional<Value> value, Target& target) {
@@ -62,11 +63,11 @@ IrrigationTable ReadIrrigationTable(const ControlFile& control, int model_varian
                                     const Calendar& calendar, std::ostream& out) {
   IrrigationTable table;
   if (model_variant < 2) return table;
-  SectionReader section = control.Section("irrigation", kOwner);
+  SectionReader section = control.Section("irrigation", kConfigurationName);
   table.switch_value = ReadFirstValue(section, "0 (off) or 1 (on)");
   if (table.switch_value == 0) return table;
 
-  section = control.Section("irrigation_table", kOwner);
+  section = control.Section("irrigation_table", kConfigurationName);
   const int count = ReadFirstValue(section, "the number of irrigation types");
   for (int index = 0; index < count; ++index) {
     table.entries.push_back(ReadEntry(section, index + 1, calendar, out));
