@@ -12,6 +12,7 @@
 #include "config/grids/zone_list.h"
 #include "config/landuse/daily_albedo.h"
 #include "config/run_sections.h"
+#include "config/tables/irrigation_codes.h"
 #include "config/tables/landuse_table.h"
 #include "config/tables/multilayer_table.h"
 #include "config/tables/soil_table.h"
@@ -20,7 +21,8 @@
 
 namespace zoravi {
 
-Configuration::Configuration(RunContext& run, const std::string& control_path) : run_(run) {
+Configuration::Configuration(RunContext& run, const std::string& control_path, ModelVariant variant)
+    : run_(run) {
   PrintBuildStamp(run.out, "defltuzr");
 
   // The sections and tables first, so that their faults show before any grid is read.
@@ -28,19 +30,21 @@ Configuration::Configuration(RunContext& run, const std::string& control_path) :
   ReadOutputAndMeteoSections(run);
   const std::vector<NamedGrid> named_grids = ReadGridNames(run);
   ReadModelTime(run);
+  const Calendar calendar = Calendar::OfYear(run.time.end.year);
   tables_.multilayer = ReadMultilayerLanduseTable(run.control);
-  tables_.landuse = ReadLanduseTable(run.control, run.out);
-  tables_.soil = ReadSoilTable(run.control);
+  tables_.landuse = ReadLanduseTable(run.control, run.out, variant);
+  tables_.soil = ReadSoilTable(run.control, variant);
+  irrigation_ = ReadIrrigationTable(run.control, variant, calendar, run.out);
   const bool corrects_radiation = ReadRadiationCorrectionFlag(run.control);
 
   ReadNamedGrids(run, named_grids);
-  variable_grids_ = ReadVariableGrids(run, Calendar::OfYear(run.time.end.year));
+  variable_grids_ = ReadVariableGrids(run, calendar);
   SetUpZones();
   CreateCoordinateGrids(run);
   max_elevation_ =
       GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName), run.raster);
 
-  SetUpLanduseAndSoils();
+  SetUpLanduseAndSoils(variant);
   if (corrects_radiation) CreateSlopeAspectGrids(run);
   CheckIceFirnCodes(run);
   ClearCellsWithoutLake(run);
@@ -59,12 +63,13 @@ void Configuration::SetUpZones() {
       ZoneMap(raster, run_.zones.list, raster.zone_grid(), run_.grids.FindGrid(kRelCellArea));
 }
 
-void Configuration::SetUpLanduseAndSoils() {
+void Configuration::SetUpLanduseAndSoils(ModelVariant variant) {
   ReplaceLanduseCodes(run_, tables_);
   landuse_grids_.emplace(run_, tables_);
   landuse_update_.emplace(run_, *landuse_grids_);
+  if (irrigation_.switch_value != 0) ReplaceIrrigationCodes(run_, irrigation_.Codes());
   ReplaceSoilCodes(run_, tables_.soil);
-  CreateSoilParameterGrids(run_, tables_.soil);
+  if (variant == ModelVariant::kStandard) CreateSoilParameterGrids(run_, tables_.soil);
 }
 
 LanduseAlbedo Configuration::NewLanduseAlbedo() const {

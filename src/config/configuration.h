@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/coupling/coupling_settings.h"
+#include "config/irrigation/irrigation_table.h"
 #include "config/landuse/landuse_albedo.h"
 #include "config/landuse/landuse_update.h"
 #include "config/regression_regions.h"
@@ -18,11 +19,13 @@ namespace zoravi {
 /// grids.
 class Configuration {
  public:
-  Configuration(RunContext& run, const std::string& control_path);
+  Configuration(RunContext& run, const std::string& control_path,
+                ModelVariant variant = ModelVariant::kStandard);
   Configuration(const Configuration&) = delete;
   Configuration& operator=(const Configuration&) = delete;
 
   const ParameterTables& tables() const { return tables_; }
+  const IrrigationTable& irrigation() const { return irrigation_; }
   const RegressionRegions& regions() const { return regions_; }
   const CouplingSettings& coupling() const { return coupling_; }
   /// Metres.
@@ -38,10 +41,11 @@ class Configuration {
 
  private:
   void SetUpZones();
-  void SetUpLanduseAndSoils();
+  void SetUpLanduseAndSoils(ModelVariant variant);
 
   RunContext& run_;
   ParameterTables tables_;
+  IrrigationTable irrigation_;
   std::optional<LanduseGrids> landuse_grids_;
   std::optional<LanduseUpdate> landuse_update_;
   RegressionRegions regions_;

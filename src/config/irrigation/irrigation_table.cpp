@@ -59,10 +59,10 @@ IrrigationEntry ReadEntry(Scanner& section, int number, const Calendar& calendar
 
 }  // namespace
 
-IrrigationTable ReadIrrigationTable(const ControlFile& control, int model_variant,
+IrrigationTable ReadIrrigationTable(const ControlFile& control, ModelVariant variant,
                                     const Calendar& calendar, std::ostream& out) {
   IrrigationTable table;
-  if (model_variant < 2) return table;
+  if (variant == ModelVariant::kStandard) return table;
   SectionReader section = control.Section("irrigation", kConfigurationName);
   table.switch_value = ReadFirstValue(section, "0 (off) or 1 (on)");
   if (table.switch_value == 0) return table;

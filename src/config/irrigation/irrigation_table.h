@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "config/irrigation/irrigation_calendar.h"
+#include "config/tables/parameter_tables.h"
+#include "config/tables/table_section.h"
 #include "framework/input/control_file.h"
 
 namespace zoravi {
@@ -19,14 +21,13 @@ struct IrrigationEntry {
   std::vector<IrrigationEvent> events;
 };
 
-struct IrrigationTable {
+struct IrrigationTable : ParameterTable<IrrigationEntry> {
   int switch_value = 0;  // 0: off
-  std::vector<IrrigationEntry> entries;
 };
 
-/// Reads [irrigation] and, if that switches it on, [irrigation_table]. Model variant 1, that of
-/// every run, has no irrigation and reads neither.
-IrrigationTable ReadIrrigationTable(const ControlFile& control, int model_variant,
+/// Reads [irrigation] and, if that switches it on, [irrigation_table]. The variant of
+/// every run has no irrigation and reads neither.
+IrrigationTable ReadIrrigationTable(const ControlFile& control, ModelVariant variant,
                                     const Calendar& calendar, std::ostream& out);
 
 }  // namespace zoravi

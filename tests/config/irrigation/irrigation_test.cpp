@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "config/configuration.h"
 #include "config/irrigation/irrigation_table.h"
+#include "support/catchment.h"
 #include "support/expect_error.h"
 
 namespace zoravi::test {
@@ -18,10 +20,10 @@ std::string Listed(const std::vector<IrrigationEvent>& events) {
 
 class IrrigationTest : public testing::Test {
  protected:
-  IrrigationTable Read(const std::string& table, int variant = 2, int on = 1) {
+  IrrigationTable Read(const std::string& table, int on = 1) {
     const ControlFile control("c",
                               fmt::format("[irrigation]\n{}\n[irrigation_table]\n{}", on, table));
-    return ReadIrrigationTable(control, variant, Calendar(), out);
+    return ReadIrrigationTable(control, ModelVariant::kLayeredSoil, Calendar(), out);
   }
 
   std::ostringstream out;
@@ -56,9 +58,26 @@ TEST_F(IrrigationTest, ReadsEachKindOfEntry) {
   EXPECT_EQ(Listed(table.entries[2].events), "");
 }
 
-TEST_F(IrrigationTest, IsNotReadInVariantOneOrWhenOff) {
-  EXPECT_EQ(Read("nonsense", 1).switch_value, 0);
-  EXPECT_EQ(Read("nonsense", 2, 0).switch_value, 0);
+TEST_F(IrrigationTest, IsNotReadWhenOff) { EXPECT_EQ(Read("nonsense", 0).switch_value, 0); }
+
+TEST_F(IrrigationTest, OnlyTheLayeredVariantReplacesTheCodesOfItsGrid) {
+  Catchment catchment({.days = 1});
+  catchment.grids["irrigation_codes"] = catchment.UniformGrid(9);
+  catchment.sections["irrigation"] = {"1"};
+  catchment.sections["irrigation_table"] = {"2", "7 beets 0 1 3 1", "9 maize 0 1 3 1"};
+  for (int line = 1; line <= 3; ++line) {
+    catchment.sections["soil_table"][line] += " 1 0.4 0.05 2 1.5 4 0.5 100 0.9";
+  }
+  catchment.Write();
+
+  for (const ModelVariant variant : {ModelVariant::kStandard, ModelVariant::kLayeredSoil}) {
+    const bool layered = variant == ModelVariant::kLayeredSoil;
+    RunContext run(out);
+    const Configuration configuration(run, "model.ctrl", variant);
+    EXPECT_EQ(configuration.irrigation().entries.size(), layered ? 2U : 0U);
+    EXPECT_EQ(run.grids.RequireGrid("irrigation_codes", "")[10][10], layered ? 2 : 9);
+    EXPECT_EQ(run.grids.FindGrid("fillable_porosity") == nullptr, layered);
+  }
 }
 
 TEST_F(IrrigationTest, AMissingEventCountIsOnlyReported) {
