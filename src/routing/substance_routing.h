@@ -12,15 +12,6 @@ namespace zoravi {
 /// any water it is 0.
 double Mix(double concentration_a, double concentration_b, double flow_a, double flow_b);
 
-/// Concentration times flow.
-constexpr double Multiply(double concentration, double flow) { return concentration * flow; }
-
-/// The concentration when `evaporated` of `water` has gone and left the substance behind; 0 when
-/// all of it has.
-constexpr double ScaledRatio(double concentration, double water, double evaporated) {
-  return water == evaporated ? 0 : concentration * water / (water - evaporated);
-}
-
 /// The share of a substance that is left after a delay of so many sub-intervals; 0 without a
 /// half-life above 0.
 double DecayInDelay(double half_life_days, int delay, int subintervals, double step_minutes);

@@ -171,8 +171,6 @@ TEST_F(NetworkTest, ShowsItsLinksAndLetsAnotherModelWithdrawWater) {
 TEST(SubstanceRouting, MixesAndDecays) {
   EXPECT_DOUBLE_EQ(Mix(10, 2, 1, -3), 4);
   EXPECT_EQ(Mix(10, 2, 0, 0), 0);
-  EXPECT_DOUBLE_EQ(Multiply(ScaledRatio(3, 10, 4), 6), 30);
-  EXPECT_EQ(ScaledRatio(3, 4, 4), 0);
 
   std::vector<TracerInfo> substances(3);
   substances[0].radioactive = substances[1].radioactive = true;
