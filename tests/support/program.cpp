@@ -64,14 +64,7 @@ bool Program::ReadUntil(std::string_view text) {
   return true;
 }
 
-bool Program::Interrupt() {
-  const std::size_t known = output_.size();
-  do {
-    if (Contains(std::string_view(output_).substr(known), "Cntr-C pressed!")) return true;
-    kill(process_, SIGINT);
-  } while (ReadSome());
-  return false;
-}
+void Program::Interrupt() const { kill(process_, SIGINT); }
 
 Outcome Program::Wait() {
   while (ReadSome()) {

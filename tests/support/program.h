@@ -30,8 +30,8 @@ class Program {
 
   /// Reads on until the output holds `text`; false when the program ends before that.
   bool ReadUntil(std::string_view text);
-  /// Presses Ctrl-C until the program answers; it ignores the key while it writes a file.
-  bool Interrupt();
+  /// Presses Ctrl-C.
+  void Interrupt() const;
   Outcome Wait();
 
  private:
