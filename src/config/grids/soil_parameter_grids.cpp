@@ -1,7 +1,6 @@
 #include "config/grids/soil_parameter_grids.h"
 
 #include "config/grids/derived_grids.h"
-#include "config/run_sections.h"
 #include "framework/grid/walk.h"
 
 namespace zoravi {
@@ -22,9 +21,12 @@ void CreateSoilParameterGrids(RunContext& run, const ParameterTable<SoilTableEnt
   };
   constexpr std::string_view kTableFull = "no free grid found in memeory (at position 500)\n";
 
-  const Grid& root_depth = run.grids.RequireGrid("root_depth1", kConfigurationName);  // m
-  derive("available_soil_moisture", ".$fk", "no free grid found in memory (at position 500\n",
-         [&](const SoilTableEntry& soil, Cell cell) { return root_depth[cell] * soil.f_cap * 10; });
+  if (const Grid* root_depth = run.grids.FindGrid("root_depth1")) {  // m; none without land use
+    derive("available_soil_moisture", ".$fk", "no free grid found in memory (at position 500\n",
+           [&](const SoilTableEntry& soil, Cell cell) {
+             return (*root_depth)[cell] * soil.f_cap * 10;
+           });
+  }
   derive("hydraulic_conductivity", ".$k", kTableFull,
          [](const SoilTableEntry& soil, Cell) { return soil.ksat_sarvik; });
   derive("fillable_porosity", ".$na", kTableFull,

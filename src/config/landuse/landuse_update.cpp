@@ -128,7 +128,10 @@ void LanduseUpdate::UpdateCell(Cell cell, const ModelDate& date, int day, const 
   float old_depth = deepest->root_depth[cell];
   for (const LanduseLayer& layer : grids_.layers()) {
     const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
-    if (entry == nullptr) continue;
+    if (entry == nullptr) {
+      if (layer.number == 1) (*grids_.albedo)[cell] = run_.raster.nodata();
+      continue;
+    }
     if (layer.root_depth[cell] > old_depth) {
       deepest = &layer;
       old_depth = layer.root_depth[cell];

@@ -15,7 +15,7 @@ namespace {
 }
 
 /// The day of a fixpoint at a site; -1 while it is not known.
-int FixpointDay(const LanduseTableEntry& entry, int index, const GrowingSite& site) {
+inline int FixpointDay(const LanduseTableEntry& entry, int index, const GrowingSite& site) {
   const auto checked = [&](std::int64_t day, std::string_view cause) {
     if (day < -1 || day > kFixpointYear) FailOnFixpointDay(cause, day, index);
     return static_cast<int>(day);
@@ -55,31 +55,33 @@ void Season::Weigh(int next, double x0, double x1, double x) {
   next_ = &entry_.fixpoints[next];
   if (x1 == x0) return;
   next_weight_ = (x - x0) / (x1 - x0);
-  last_weight_ = (x1 - x) / (x1 - x0);
+  last_weight_ = 1 - next_weight_;
 }
 
 // The interval ends at the first fixpoint that is still to come or not yet known. The search goes
 // on behind it only to check the later days.
 void Season::FindFixpointInterval(const GrowingSite& site) {
+  const int count = entry_.FixpointCount();
   int last_day = entry_.fixpoints[0].day;
-  for (int index = 1; index <= entry_.FixpointCount(); ++index) {
-    const int day = FixpointDay(entry_, index, site);
-    if (mark_ != 0) continue;
-    if (day >= day_ || day < 0) {
-      mark_ = index;
-      mark_day_ = day;
-    } else {
-      last_day = day;
-    }
+  int next = 1;
+  int next_day = 0;
+  for (; next <= count; ++next) {
+    next_day = FixpointDay(entry_, next, site);
+    if (next_day >= day_ || next_day < 0) break;
+    last_day = next_day;
   }
-  if (mark_ == 0) {  // on the way to the first fixpoint of the next year
+  for (int later = next + 1; later <= count; ++later) FixpointDay(entry_, later, site);
+
+  if (next > count) {  // on the way to the first fixpoint of the next year
     day_ -= kFixpointYear;
     last_day = entry_.fixpoints[0].day;
-    mark_ = 1;
-    mark_day_ = FixpointDay(entry_, 1, site);
+    next = 1;
+    next_day = FixpointDay(entry_, 1, site);
   }
-  const bool dormant = mark_ == entry_.phenology.t_start_index;  // nothing changes before the start
-  Weigh(mark_, last_day, dormant ? last_day : mark_day_, day_);
+  mark_ = next;
+  mark_day_ = next_day;
+  const bool dormant = next == entry_.phenology.t_start_index;  // nothing changes before the start
+  Weigh(next, last_day, dormant ? last_day : next_day, day_);
 }
 
 // The last interval goes on beyond its fixpoint.
