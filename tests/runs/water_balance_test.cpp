@@ -20,6 +20,8 @@ struct Setting {
   bool simple;  // without infiltration, flow times and delayed baseflow
 };
 
+void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
+
 /// What a run has left in out/, as mm over one subbasin.
 class Ledger {
  public:
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Catchment, WaterBalance,
                          testing::Values(Setting{"Daily", 1440, false, false},
                                          Setting{"HourlyWithWeights", 60, true, false},
                                          Setting{"SimpleSoil", 360, false, true}),
-                         [](const auto& test) { return test.param.name; });
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace zoravi::test
