@@ -29,7 +29,7 @@ Position CentreOf(const GridMeasures& measures) {
           measures.yll + static_cast<float>(measures.nrows) * measures.cellsize * 0.5};
 }
 
-/// A fit over no spread in altitude gives no line.
+/// Two zone limits that coincide, for one, give no line.
 void ReplaceIfFinite(AltitudeLine& line, AltitudeLine fitted) {
   if (std::isfinite(fitted.intercept) && std::isfinite(fitted.gradient)) line = fitted;
 }
@@ -121,8 +121,9 @@ void PrecipitationCorrection::Refit(AltitudeLine& line, double bottom, double to
     sum_w += corrected;
     sum_zw += z * corrected;
   }
-  const auto gradient =
-      static_cast<float>((n * sum_zw - sum_z * sum_w) / (n * sum_zz - sum_z * sum_z));
+  const double spread = n * sum_zz - sum_z * sum_z;
+  if (spread <= 1e-13 * n * sum_zz) return;  // nothing but rounding: the samples give no line
+  const auto gradient = static_cast<float>((n * sum_zw - sum_z * sum_w) / spread);
   ReplaceIfFinite(line, {static_cast<float>((sum_w - gradient * sum_z) / n), gradient});
 }
 

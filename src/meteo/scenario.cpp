@@ -67,7 +67,7 @@ float Scenario::ApplyAt(const Locality& locality, const ModelDate& date, float v
   }
   // Outside the catchment a grid need not have a value.
   const float change = scaling_grid_->data[locality.cell];
-  return change <= run_.raster.nodata() ? value : Changed(value, change);
+  return change == run_.raster.nodata() ? value : Changed(value, change);
 }
 
 /// Of equally near rows the last wins; the number of rows when there is none.

@@ -56,6 +56,8 @@ TEST(PrecipitationCorrection, RefitsAndRejoinsTheHeightZones) {
       {{0, 0, 0, 10, 0, 1000, 12, 0}, {0, 0, 0, 10.5, 0, 1000, 12, 0}},
       // No room for the middle zone
       {{2, 0.002, 1000, 7, 0.5, 1000, 4, 0}, {2.1, 0.0021, 1000, 7, 0.5, 1000, 4, 0}},
+      // None for the highest
+      {{0, 0, 0, 0, 0, 2999.9998, 4, 1e-5}, {0, 0, 0, 0, 0, 2999.9998, 4, 1e-5}},
       {{kGap, 1, 1000, 1, 1, 2000, 1, 1}, {kGap, 1, 1000, 1, 1, 2000, 1, 1}}};
   for (const Case& c : cases) {
     MeteoRun run;
