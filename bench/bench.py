@@ -3,6 +3,7 @@
 
 The model is the example valley on a finer raster, with hourly steps, 24 stations, and every module
 and statistics file on. Start-up and end are taken out by comparing a short run with a longer one.
+The figures mean something only on an otherwise idle machine.
 """
 import argparse
 import os
@@ -64,6 +65,8 @@ def measure(folder, program, columns, days, threads):
     for count in threads:
         (short, _), (long, peak) = (min(run(program, folder, length, count) for _ in range(REPEATS))
                                     for length in (1, days + 1))
+        if long <= short:
+            sys.exit("The longer run was not slower: take more columns or days, or a quieter machine.")
         rate = valid_cells * 24 * days / (long - short)
         first_rate = first_rate or rate
         print(f"{count:7}  {rate / 1e6:20.2f}  {rate / first_rate:8.2f}  "
