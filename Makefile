@@ -47,7 +47,7 @@ lint: configure
 	@tools/install-packages $(LINT_PACKAGES)
 	find src tests -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
 	tools/check-layers src
-	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build --quiet
+	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option
 
 format:
 	@tools/install-packages clang-format
