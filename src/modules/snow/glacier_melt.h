@@ -36,7 +36,7 @@ struct GlacierMeltParameters {
 /// How a surface melts in a step. Both methods take this form; each keeps its own order of
 /// operations, so that the melt is rounded as the method states it.
 struct MeltIndex {
-  float daily;                // mm per K and day: DDF, or MF of the radiation index
+  float daily;  // mm per K and day: DDF, or MF of the radiation index
   float steps_per_day;
   float radiation = 0;        // mm per K for each Wh/m², of the radiation index
   bool by_radiation = false;  // whether this is the radiation index
