@@ -85,6 +85,10 @@ TEST(MeltMethods, MatchHandCalculations) {
                 c.melt_per_day / 24, 1e-5)
         << "method " << c.method << ", precipitation " << c.precipitation;
   }
+  // Rain on snow begins above 2.4 mm a day.
+  EXPECT_FALSE(IsRainOnSnow({.steps_per_day = 24, .seasonal_factor = 0}, 0.1F));
+  EXPECT_TRUE(IsRainOnSnow({.steps_per_day = 24, .seasonal_factor = 0}, 0.1001F));
+  EXPECT_FALSE(IsRainOnSnow({.steps_per_day = 1, .seasonal_factor = 0}, 2.4F));
 }
 
 TEST(GlacierMelt, SnowMeltsFirstAndABareSurfaceKeepsNoWater) {
