@@ -37,8 +37,8 @@ class InterceptionTest : public testing::Test {
   std::unique_ptr<Interception> Build(int method, int read_storage = 0, int on = 1,
                                       float film_depth = 0.2F) {
     run.SetControlFile(fmt::format(
-        "[interception_model]\n{}\n60\n{}\ntf.grd\n0\ntf.txt 2001\nei.grd\n0\nei.txt 0\n"
-        "si.grd\n3\nsi.txt 0\n{}\n{}\n",
+        "[interception_model]\n{}\n60\n{}\ntf.grd\n0\ntf.txt 2001\nei.grd\n0\nei.txt 2001\n"
+        "si.grd\n3\nsi.txt 2001\n{}\n{}\n",
         on, method, film_depth, read_storage));
     return run.Build<Interception>(tables);
   }
@@ -84,7 +84,12 @@ TEST_F(InterceptionTest, WaterPassesAnAbsentLayerAndIsUntouchedOnAGlacier) {
   EXPECT_FLOAT_EQ(run.grid("pot_transpiration1")[kGlacier], 0.4F);
   EXPECT_THAT(ReadText("tf_Layer_1.txt"),
               HasSubstr("throughfall_in_mm_layer_1__submodel:interception_model\n"));
+  // By zone 1, zone 2 (the glacier) and in total. An absent layer counts with 0.
   EXPECT_THAT(LoadSeries("tf.txt"), ElementsAre(ElementsAre(2.5, 5, 3.33333)));
+  EXPECT_THAT(LoadSeries("ei.txt"), ElementsAre(ElementsAre(2, 0, 1.33333)));
+  EXPECT_THAT(LoadSeries("si.txt"), ElementsAre(ElementsAre(0.5, 0, 0.33333)));
+  EXPECT_THAT(LoadSeries("ei_Layer_2.txt"), ElementsAre(ElementsAre(0.4, 0, 0.26667)));
+  EXPECT_THAT(LoadSeries("tf_Layer_3.txt"), ElementsAre(ElementsAre(2.5, 0, 1.66667)));
 }
 
 /// Layer count and method.
