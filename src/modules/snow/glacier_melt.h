@@ -33,27 +33,34 @@ struct GlacierMeltParameters {
   SeasonalFactor snow_radiation;  // Asnow: the same for snow and firn
 };
 
-/// How a surface melts in a step. Both methods take this form.
+/// How a surface melts in a step. Both methods take this form; each keeps its own order of
+/// operations, so that the melt is rounded as the method states it.
 struct MeltIndex {
-  float base;       // mm per K and step
-  float radiation;  // mm per K for each Wh/m²
+  float daily;  // mm per K and day: DDF, or MF of the radiation index
+  float steps_per_day;
+  float radiation = 0;        // mm per K for each Wh/m², of the radiation index
+  bool by_radiation = false;  // whether this is the radiation index
 
   /// mm per step, at `warmth` K above the temperature of melting.
   float Melt(float warmth, float global_radiation) const {
-    return std::max(0.F, (base + radiation * global_radiation) * warmth);
+    const float melt = by_radiation
+                           ? (daily / steps_per_day + radiation * global_radiation) * warmth
+                           : warmth * daily / steps_per_day;
+    return std::max(0.F, melt);
   }
 };
 
 inline BySurface<MeltIndex> GlacierMeltIndices(const GlacierMeltParameters& melt,
                                                const ModelDate& date, float steps_per_day) {
   if (melt.method == GlacierMethod::kTemperatureIndex) {
-    return {.ice = {melt.degree_day_factor.ice / steps_per_day, 0},
-            .firn = {melt.degree_day_factor.firn / steps_per_day, 0},
-            .snow = {melt.degree_day_factor.snow / steps_per_day, 0}};
+    return {.ice = {melt.degree_day_factor.ice, steps_per_day},
+            .firn = {melt.degree_day_factor.firn, steps_per_day},
+            .snow = {melt.degree_day_factor.snow, steps_per_day}};
   }
-  const float base = melt.melt_factor / steps_per_day;
-  const MeltIndex snow{base, melt.snow_radiation.At(date)};
-  return {.ice = {base, melt.ice_radiation.At(date)}, .firn = snow, .snow = snow};
+  const MeltIndex snow{melt.melt_factor, steps_per_day, melt.snow_radiation.At(date), true};
+  return {.ice = {melt.melt_factor, steps_per_day, melt.ice_radiation.At(date), true},
+          .firn = snow,
+          .snow = snow};
 }
 
 /// What leaves a glacier cell, in mm per step.

@@ -85,6 +85,10 @@ TEST(MeltMethods, MatchHandCalculations) {
                 c.melt_per_day / 24, 1e-5)
         << "method " << c.method << ", precipitation " << c.precipitation;
   }
+  // Rain on snow begins above 2.4 mm a day.
+  EXPECT_FALSE(IsRainOnSnow({.steps_per_day = 24, .seasonal_factor = 0}, 0.1F));
+  EXPECT_TRUE(IsRainOnSnow({.steps_per_day = 24, .seasonal_factor = 0}, 0.1001F));
+  EXPECT_FALSE(IsRainOnSnow({.steps_per_day = 1, .seasonal_factor = 0}, 2.4F));
 }
 
 TEST(GlacierMelt, SnowMeltsFirstAndABareSurfaceKeepsNoWater) {
@@ -96,7 +100,7 @@ TEST(GlacierMelt, SnowMeltsFirstAndABareSurfaceKeepsNoWater) {
     SnowPack after;
     GlacierOutflow outflow;
   };
-  const BySurface<MeltIndex> index{.ice = {0.375F, 0}, .firn = {0.25F, 0}, .snow = {0.125F, 0}};
+  const BySurface<MeltIndex> index{.ice = {9, 24}, .firn = {6, 24}, .snow = {3, 24}};
   for (const Case& c : {
            Case{"bare ice", false, 2, {0, 3}, {0, 0}, {.snow = {3, 0}, .ice = 0.75F}},
            Case{"bare firn", true, 2, {0, 3}, {0, 0}, {.firn = 3.5F}},
@@ -116,7 +120,13 @@ TEST(GlacierMelt, SnowMeltsFirstAndABareSurfaceKeepsNoWater) {
     EXPECT_FLOAT_EQ(outflow.firn, c.outflow.firn);
     EXPECT_FLOAT_EQ(outflow.ice, c.outflow.ice);
   }
-  EXPECT_EQ((MeltIndex{0.1F, 0.01F}.Melt(5, -100)), 0);
+  EXPECT_EQ((MeltIndex{2.4F, 24, 0.01F, true}.Melt(5, -100)), 0);
+}
+
+TEST(GlacierMelt, TheTemperatureIndexDividesTheDailyMeltBySteps) {
+  // 5 K times 8 mm per K and day is exactly 40 mm a day; a factor per step would round first.
+  EXPECT_EQ((MeltIndex{8, 24}.Melt(5, 0)), 40.F / 24);
+  EXPECT_EQ((MeltIndex{7, 24}.Melt(2.5F, 0)), 17.5F / 24);
 }
 
 }  // namespace
