@@ -210,6 +210,11 @@ TEST(DailyMethods, GiveOneDemandForTheCellAndItsLayer) {
     test.Start(given.grids, {{2, "1440"}, {3, given.method}}).CalcPotentialET(kWholeDay);
     test.Expect(OneLayer(given.expected, given.expected, 0));
     EXPECT_EQ(test["SSDTemp"], *given.method == '3' ? 0.5 : kNodata);
+    // The statistics of the one layer show what its grids hold.
+    test.module->FlushBuffers();
+    for (const char* file : {"etp_Layer_1.txt", "eip_Layer_1.txt"}) {
+      EXPECT_NEAR(LoadSeries(file).at(0).at(0), given.expected, 1e-5) << file;
+    }
   }
 }
 
