@@ -189,7 +189,9 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     const double energy = columns.energy[column];
     const auto absorbed = static_cast<float>(
         energy * AbsorbedShare(leaf_area_index, cover, columns.extinction[column]));
-    const float passed = std::max(static_cast<float>(energy - absorbed), 0.F);
+    // A layer passes on what it does not absorb, but no loss; an absent one passes on all.
+    const auto left = static_cast<float>(energy - absorbed);
+    const float passed = is_land ? std::max(left, 0.F) : left;
     columns.energy[column] = passed;
     columns.leaf_area_above[column] += leaf_area_index;
 

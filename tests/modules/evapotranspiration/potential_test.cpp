@@ -90,23 +90,31 @@ TEST(PenmanMonteith, TheSoilLiesUnderTheLowestLayerThatIsPresent) {
 
 TEST(PenmanMonteith, TheWindAndTheSunMeetTheHighestLayerThatIsPresent) {
   // Without trees, the undergrowth below them is the top of the vegetation: it has the whole
-  // energy and the aerodynamic resistance of its own roughness length.
-  EvaporationRun test(LongRow());
-  test.AddUndergrowth();
+  // energy, also the loss of the night, and the aerodynamic resistance of its own roughness.
   EvaporationRun::Grids no_trees;
   for (const char* grid :
        {"landuse1", "leaf_area_index1", "vegetation_coverage_degree1", "SurfaceCanopyResistance1",
         "SurfaceIntercepResistance1", "RoughnessLength1", "root_depth1"}) {
     no_trees[grid] = kNodata;
   }
-  test.Start(no_trees).CalcPotentialET(kNoon);
-  test.Expect({{"pot_transpiration1", 0},
-               {"potential_InterceptionEvap1", 0},
-               {"pot_transpiration2", 0.2009251F},
-               {"potential_InterceptionEvap2", 0.2943544F},
-               {"potential_evaporation", 0.1312863F},
-               {"pot_transpiration0", 0.2009251F + 0.1312863F},
-               {"potential_InterceptionEvap0", 0.2943544F}});
+  struct Case {
+    ModelDate date;
+    float transpiration, wet_canopy, soil;
+  };
+  for (const Case& given : {Case{kNoon, 0.2009251F, 0.2943544F, 0.1312863F},
+                            Case{kNight, 0.0111474F, 0.0783110F, 0.0480046F}}) {
+    SCOPED_TRACE(given.date.hour);
+    EvaporationRun test(LongRow());
+    test.AddUndergrowth();
+    test.Start(no_trees).CalcPotentialET(given.date);
+    test.Expect({{"pot_transpiration1", 0},
+                 {"potential_InterceptionEvap1", 0},
+                 {"pot_transpiration2", given.transpiration},
+                 {"potential_InterceptionEvap2", given.wet_canopy},
+                 {"potential_evaporation", given.soil},
+                 {"pot_transpiration0", given.transpiration + given.soil},
+                 {"potential_InterceptionEvap0", given.wet_canopy}});
+  }
 }
 
 TEST(PenmanMonteith, OpenWaterReplacesTheLowestLayerWhileTheLakeHoldsAny) {
