@@ -16,10 +16,12 @@ constexpr double kShortestPart = 0.01;
 }  // namespace
 
 PenmanMonteithLayers::Columns::Columns(int count)
-    : lowest_layer(count + 1),
+    : top_layer(count + 1),
+      lowest_layer(count + 1),
       water_layer(count + 1),
       extinction(count + 1, MultilayerLanduseEntry().k_extinct),
       shelter(count + 1, MultilayerLanduseEntry().lai_scale),
+      top_roughness(count + 1),
       top_resistance(count + 1),
       slope_ratio(count + 1),
       drying_power(count + 1),
@@ -70,10 +72,15 @@ void PenmanMonteithLayers::SplitTemperature(int row, const RadiationRow& light) 
 
 void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
   const float nodata = raster_.nodata();
-  ForEachIndependentCell(raster_, row, [&](Cell cell) { columns.lowest_layer[cell.column] = 1; });
-  for (int layer = 2; layer <= results_.layer_count(); ++layer) {
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    columns.top_layer[cell.column] = 1;
+    columns.lowest_layer[cell.column] = 1;
+  });
+  for (int layer = results_.layer_count(); layer >= 1; --layer) {
     const Grid& landuse = inputs_.vegetation[layer - 1].landuse;
     ForEachIndependentCell(raster_, row, [&](Cell cell) {
+      int& top = columns.top_layer[cell.column];
+      top = landuse[cell] > nodata ? layer : top;
       int& lowest = columns.lowest_layer[cell.column];
       lowest = std::max(lowest, landuse[cell] > nodata ? layer : 0);
     });
@@ -84,14 +91,22 @@ void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
   });
 }
 
+/// The wind meets the highest layer that is present: where the layers above it are absent, the one
+/// below them is the top of the vegetation.
 void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
+  for (int layer = results_.layer_count(); layer >= 1; --layer) {
+    const Grid& roughness = inputs_.vegetation[layer - 1].roughness_length;
+    ForEachIndependentCell(raster_, row, [&](Cell cell) {
+      float& top = columns.top_roughness[cell.column];
+      top = columns.top_layer[cell.column] == layer ? roughness[cell] : top;
+    });
+  }
   const float water_roughness = inputs_.lakes.roughness_length;
-  const Grid& top_roughness = inputs_.vegetation.front().roughness_length;
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
-    const float land_roughness = top_roughness[cell];
-    const bool is_water = columns.water_layer[cell.column] == 1;
-    columns.top_resistance[cell.column] = AerodynamicResistance(
-        is_water ? water_roughness : land_roughness, (*inputs_.wind_speed)[cell]);
+    const int column = cell.column;
+    const bool is_water = columns.water_layer[column] == columns.top_layer[column];
+    columns.top_resistance[column] = AerodynamicResistance(
+        is_water ? water_roughness : columns.top_roughness[column], (*inputs_.wind_speed)[cell]);
   });
   if (inputs_.multilayer_landuse == nullptr) return;
   ForEachValidCell(raster_, row, [&](Cell cell) {
@@ -174,7 +189,9 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     const double energy = columns.energy[column];
     const auto absorbed = static_cast<float>(
         energy * AbsorbedShare(leaf_area_index, cover, columns.extinction[column]));
-    const float passed = std::max(static_cast<float>(energy - absorbed), 0.F);
+    // A layer passes on what it does not absorb, but no loss; an absent one passes on all.
+    const auto left = static_cast<float>(energy - absorbed);
+    const float passed = is_land ? std::max(left, 0.F) : left;
     columns.energy[column] = passed;
     columns.leaf_area_above[column] += leaf_area_index;
 

@@ -8,7 +8,7 @@ namespace zoravi {
 
 RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section)
     : ProcessModule(run, section, "expokorr"),
-      settings_(ReadRadiationSettings(section.reader, step_minutes())),
+      settings_(ReadSettings(section)),
       elevation_(RequireGrid(kElevationModel)),
       normals_(ComputeNormals()),
       sunshine_(FindGrid("sunshine_duration")),
@@ -16,7 +16,6 @@ RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section
       factor_(AddFactor()),
       shadow_(AddResult({.name = "Shadow", .settings = {settings_.shadow}})),
       steps_since_recomputation_(settings_.recompute_interval) {
-  CheckRunHasDates(section);
   if (settings_.CastsShadows()) terrain_shadows_.emplace(raster(), elevation_);
   if (settings_.CorrectsTemperature() && temperature_ != nullptr) {
     run.grids.RequireFreeEntry(
@@ -24,6 +23,11 @@ RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section
     corrected_temperature_.emplace(
         AddResult({.name = "corr_temperature", .settings = {settings_.corrected_temperature}}));
   }
+}
+
+RadiationSettings RadiationCorrection::ReadSettings(ModuleSection& section) const {
+  CheckSurfaceModule(section);
+  return ReadRadiationSettings(section.reader, step_minutes());
 }
 
 RadiationCorrection::Normals RadiationCorrection::ComputeNormals() const {

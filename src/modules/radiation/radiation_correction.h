@@ -20,7 +20,8 @@ class RadiationCorrection : public ProcessModule {
 
   void RunTimeStep(const ModelDate& date);
 
-  /// The factor for evapotranspiration and snow; null unless the switch is 1.
+  /// The factor for evapotranspiration and snow; null unless the switch is 1. Any larger switch
+  /// runs the module without handing the factor on.
   const Grid* GetRadiationCorrectionGrid() const {
     return switch_value() == 1 ? &factor_.grid() : nullptr;
   }
@@ -33,6 +34,7 @@ class RadiationCorrection : public ProcessModule {
     Grid up;
   };
 
+  RadiationSettings ReadSettings(ModuleSection& section) const;
   Normals ComputeNormals() const;
   Result AddFactor() const;
   void Recompute(const ModelDate& date);

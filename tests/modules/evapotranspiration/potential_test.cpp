@@ -88,6 +88,35 @@ TEST(PenmanMonteith, TheSoilLiesUnderTheLowestLayerThatIsPresent) {
   }
 }
 
+TEST(PenmanMonteith, TheWindAndTheSunMeetTheHighestLayerThatIsPresent) {
+  // Without trees, the undergrowth below them is the top of the vegetation: it has the whole
+  // energy, also the loss of the night, and the aerodynamic resistance of its own roughness.
+  EvaporationRun::Grids no_trees;
+  for (const char* grid :
+       {"landuse1", "leaf_area_index1", "vegetation_coverage_degree1", "SurfaceCanopyResistance1",
+        "SurfaceIntercepResistance1", "RoughnessLength1", "root_depth1"}) {
+    no_trees[grid] = kNodata;
+  }
+  struct Case {
+    ModelDate date;
+    float transpiration, wet_canopy, soil;
+  };
+  for (const Case& given : {Case{kNoon, 0.2009251F, 0.2943544F, 0.1312863F},
+                            Case{kNight, 0.0111474F, 0.0783110F, 0.0480046F}}) {
+    SCOPED_TRACE(given.date.hour);
+    EvaporationRun test(LongRow());
+    test.AddUndergrowth();
+    test.Start(no_trees).CalcPotentialET(given.date);
+    test.Expect({{"pot_transpiration1", 0},
+                 {"potential_InterceptionEvap1", 0},
+                 {"pot_transpiration2", given.transpiration},
+                 {"potential_InterceptionEvap2", given.wet_canopy},
+                 {"potential_evaporation", given.soil},
+                 {"pot_transpiration0", given.transpiration + given.soil},
+                 {"potential_InterceptionEvap0", given.wet_canopy}});
+  }
+}
+
 TEST(PenmanMonteith, OpenWaterReplacesTheLowestLayerWhileTheLakeHoldsAny) {
   EvaporationRun test(LongRow());
   test.Start();
@@ -189,6 +218,11 @@ TEST(DailyMethods, GiveOneDemandForTheCellAndItsLayer) {
     test.Start(given.grids, {{2, "1440"}, {3, given.method}}).CalcPotentialET(kWholeDay);
     test.Expect(OneLayer(given.expected, given.expected, 0));
     EXPECT_EQ(test["SSDTemp"], *given.method == '3' ? 0.5 : kNodata);
+    // The statistics of the one layer show what its grids hold.
+    test.module->FlushBuffers();
+    for (const char* file : {"etp_Layer_1.txt", "eip_Layer_1.txt"}) {
+      EXPECT_NEAR(LoadSeries(file).at(0).at(0), given.expected, 1e-5) << file;
+    }
   }
 }
 
