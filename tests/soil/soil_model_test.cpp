@@ -234,6 +234,9 @@ TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
   ExpectError([&] { run.Start(); }, 7, "subbasin 2: found a sum of 0");
   run.AddGrid("flow_times", 1);
   ExpectError([&] { run.Start(); }, 6, "Fliesszeitgrid flow_times, Gebiet 2 sind NODATA!\n");
+  EXPECT_THAT(ReadText("modell.log"),
+              testing::EndsWith("Fliesszeitverteilung:\nTG\t   1\t(  1\tZonen):\t1.000\n"
+                                "TG\t   2\t(  1\tZonen):\n"));
 }
 
 TEST(SoilModel, InfiltrationMustHaveTheSameTimeStep) {
