@@ -139,6 +139,52 @@ TEST(SoilModel, ALakeTakesAllItsWaterAndLeavesTheMeanDeficitAlone) {
   EXPECT_EQ(run.grid("soil_storage")[kFirst], 1);
 }
 
+TEST(SoilModel, LakeSettingsNeedALakeGridAndTheirOwnPondingGrids) {
+  const struct {
+    const char* lakes;
+    const char* method;
+    std::vector<const char*> grids;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"1",
+       "3",
+       {},
+       0,
+       "WARNING --> no LAKE-grid was found in soil_model\n"
+       "Lake modelling is switched off for soil_model.\n"},
+      {"0", "3", {"lake_codes", "max_ponding_storage"}, 0, ""},
+      {"1",
+       "3",
+       {"lake_codes", "max_ponding_storage"},
+       211,
+       "!!!! ERROR !!!! \n\n Error in initialization method for [lake_model].\nAllowed values are "
+       "1 (no change of grids) or 2 (adjust DEM, SLOPE, DRAIN).\nIn either case, theta_soil will "
+       "be set to saturation,\nif the cell is marked as lake and POND is > 0. Also, the groudwater "
+       "level\nwill be set to 0.\n\n=======================================\n\n"},
+      {"1",
+       "2",
+       {"lake_codes", "max_ponding_storage", "ponding_storage"},
+       33,
+       "ponding_storage_top"},
+      {"1", "2", {"lake_codes", "ponding_storage_top"}, 33, "max_ponding_storage"},
+  };
+  for (const auto& given : cases) {
+    SoilRun run(Rows{{1}});
+    run.values["lakes"] = given.lakes;
+    run.values["lake method"] = given.method;
+    for (const char* grid : given.grids) run.AddGrid(grid, 0.5);
+    if (given.code != 0) {
+      ExpectError([&] { run.Start(); }, given.code, given.text);
+      continue;
+    }
+    run.Start();
+    EXPECT_THAT(run.messages.str(), HasSubstr(given.text));
+    // Nothing is converted while the lakes are off.
+    if (!given.grids.empty()) EXPECT_EQ(run.grid("max_ponding_storage")[kFirst], 0.5);
+  }
+}
+
 TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
   SoilRun run({{1, 1, 2}});
   run.AddGrid("ice_firn", {{1, kNone, kNone}});
