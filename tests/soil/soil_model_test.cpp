@@ -267,10 +267,15 @@ TEST(SoilModel, BadGridsAreRefused) {
 }
 
 TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
-  for (const int count : {8001, 16001}) {
+  for (const int count : {8000, 8001, 16001}) {
     SoilRun run({std::vector<float>(count, 1)});
     for (int column = 1; column <= count; ++column)
       run.grid("zonegrid_soilmodel")[1][column] = column;
+    if (count == 8000) {
+      run.values["codes"] = "8000";
+      EXPECT_EQ(run.Start()->GetSubbasinRunoff()->subbasins.size(), 8000);
+      continue;
+    }
     ExpectError([&] { run.Start(); }, 4, count == 8001 ? "Teilgebiete (8001)" : "Zu viele Zonen");
     if (count == 16001) {
       EXPECT_THAT(ReadText("modell.log"), HasSubstr("model.$$$: soil_model: Zu viele Zonen in"));
