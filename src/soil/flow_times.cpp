@@ -103,7 +103,7 @@ void FlowTimes::DescribeZones(const ZoneList& subbasins, const std::string& file
 
     log += fmt::format("TG\t{:4}\t({:3}\tZonen):", subbasins[subbasin].code, count);
     if (weight == 0) {
-      Log(log);
+      Log(log + '\n');
       Fail(ExitCode::kBadFlowTimes, "Alle Zellen im Fliesszeitgrid {}, Gebiet {} sind NODATA!\n",
            file, subbasins[subbasin].code);
     }

@@ -32,8 +32,8 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
       runoff_{zoning_.list, std::vector<float>(subbasins_.size())} {
   inputs_.ConvertConductivity(step_minutes());
   ConvertTopography(inputs_, zoning_, step_minutes(), subbasins_);
-  StartSubbasins(inputs_, zoning_, grids_, subbasins_);
   inputs_.SetUpLakes(run, name());
+  StartSubbasins(inputs_, zoning_, grids_, subbasins_, storage_file_.read_switch == 1);
   inputs_.CheckOpenCells();
   for (int index = 0; index < zoning_.list.size(); ++index) {
     SetRunoff(index, subbasins_[index].baseflow + subbasins_[index].interflow, run.time.start);

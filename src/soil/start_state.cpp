@@ -32,6 +32,35 @@ void CheckTopography(const SoilInputs& inputs, const Zoning& zoning) {
   }
 }
 
+/// The mean deficit that a stored grid stands for. Under lakes and glaciers it holds 0, which is
+/// not a deficit of the cell: in the step such a cell counts with the mean less its offset. The
+/// mean that goes on is the one for which this holds, and it follows from the open cells alone.
+std::vector<double> StoredMeanDeficits(const SoilInputs& inputs, const Zoning& zoning,
+                                       const Grid& deficit) {
+  const Raster& raster = inputs.raster;
+  const Grid& offsets = inputs.topography.data;
+  ZoneSums counted(zoning.map);
+  ZoneSums open(zoning.map);
+  std::vector<float> counted_row(raster.columns() + 1);
+  std::vector<float> open_row(raster.columns() + 1);
+  for (int row = 1; row <= raster.rows(); ++row) {
+    ForEachValidCell(raster, row, [&](Cell cell) {
+      const bool covered = inputs.IsCovered(cell);
+      counted_row[cell.column] = covered ? -offsets[cell] : deficit[cell];
+      open_row[cell.column] = covered ? 0 : 1;
+    });
+    counted.SumRow(row, counted_row.data());
+    open.SumRow(row, open_row.data());
+  }
+  const std::span<const ZoneTotal> totals = counted.Collect();
+  const std::span<const ZoneTotal> open_totals = open.Collect();
+  std::vector<double> means = SubbasinMeans(deficit, raster, zoning);
+  for (std::size_t index = 0; index < means.size(); ++index) {
+    if (open_totals[index].sum > 0) means[index] = totals[index].sum / open_totals[index].sum;
+  }
+  return means;
+}
+
 }  // namespace
 
 void ConvertTopography(SoilInputs& inputs, const Zoning& zoning, float step_minutes,
@@ -50,8 +79,10 @@ void ConvertTopography(SoilInputs& inputs, const Zoning& zoning, float step_minu
 }
 
 void StartSubbasins(const SoilInputs& inputs, const Zoning& zoning, SoilGrids& grids,
-                    std::span<SoilSubbasin> subbasins) {
-  const std::vector<double> deficit = SubbasinMeans(grids.deficit.grid(), inputs.raster, zoning);
+                    std::span<SoilSubbasin> subbasins, bool deficit_is_stored) {
+  const std::vector<double> deficit =
+      deficit_is_stored ? StoredMeanDeficits(inputs, zoning, grids.deficit.grid())
+                        : SubbasinMeans(grids.deficit.grid(), inputs.raster, zoning);
   const std::vector<double> interflow_store =
       SubbasinMeans(grids.interflow_store.grid(), inputs.raster, zoning);
   for (std::size_t index = 0; index < subbasins.size(); ++index) {

@@ -13,8 +13,9 @@ void ConvertTopography(SoilInputs& inputs, const Zoning& zoning, float step_minu
                        std::span<SoilSubbasin> subbasins);
 
 /// Gives each subbasin the mean deficit of its cells, with the baseflow and the interflow that go
-/// with their stores, and spreads the deficit over the cells again by their offsets.
+/// with their stores, and spreads the deficit over the cells again by their offsets. A deficit grid
+/// of an earlier run holds no deficit under lakes and glaciers; `inputs` must know the lakes then.
 void StartSubbasins(const SoilInputs& inputs, const Zoning& zoning, SoilGrids& grids,
-                    std::span<SoilSubbasin> subbasins);
+                    std::span<SoilSubbasin> subbasins, bool deficit_is_stored);
 
 }  // namespace zoravi

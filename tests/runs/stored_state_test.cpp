@@ -32,13 +32,13 @@ TEST(StoredState, ASecondRunGoesOnWhereTheFirstEnded) {
   const Outcome outcome = WriteAndRun(catchment);
   ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
 
-  // The stored deficits lack the last step's recharge and baseflow: a few per cent of m. The
-  // third subbasin strays further, since its lake cells are stored with a deficit of 0.
+  // The stored deficits lack the last step's recharge and baseflow: a few per cent of m. The lake
+  // cells of the third subbasin, stored with a deficit of 0, must not lower its mean.
   const auto second = LoadSeries("out/runoff.txt");
   ASSERT_EQ(second.size(), whole.size() - kBreak);
   for (std::size_t step = 0; step < second.size(); ++step) {
     for (int subbasin = 0; subbasin < 6; ++subbasin) {
-      const double tolerance = subbasin == 2 ? 0.1 : 0.04;
+      const double tolerance = 0.04;
       const double expected = whole[kBreak + step][subbasin];
       ASSERT_NEAR(second[step][subbasin], expected, tolerance * expected)
           << step << " " << subbasin;

@@ -139,6 +139,52 @@ TEST(SoilModel, ALakeTakesAllItsWaterAndLeavesTheMeanDeficitAlone) {
   EXPECT_EQ(run.grid("soil_storage")[kFirst], 1);
 }
 
+TEST(SoilModel, LakeSettingsNeedALakeGridAndTheirOwnPondingGrids) {
+  const struct {
+    const char* lakes;
+    const char* method;
+    std::vector<const char*> grids;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"1",
+       "3",
+       {},
+       0,
+       "WARNING --> no LAKE-grid was found in soil_model\n"
+       "Lake modelling is switched off for soil_model.\n"},
+      {"0", "3", {"lake_codes", "max_ponding_storage"}, 0, ""},
+      {"1",
+       "3",
+       {"lake_codes", "max_ponding_storage"},
+       211,
+       "!!!! ERROR !!!! \n\n Error in initialization method for [lake_model].\nAllowed values are "
+       "1 (no change of grids) or 2 (adjust DEM, SLOPE, DRAIN).\nIn either case, theta_soil will "
+       "be set to saturation,\nif the cell is marked as lake and POND is > 0. Also, the groudwater "
+       "level\nwill be set to 0.\n\n=======================================\n\n"},
+      {"1",
+       "2",
+       {"lake_codes", "max_ponding_storage", "ponding_storage"},
+       33,
+       "ponding_storage_top"},
+      {"1", "2", {"lake_codes", "ponding_storage_top"}, 33, "max_ponding_storage"},
+  };
+  for (const auto& given : cases) {
+    SoilRun run(Rows{{1}});
+    run.values["lakes"] = given.lakes;
+    run.values["lake method"] = given.method;
+    for (const char* grid : given.grids) run.AddGrid(grid, 0.5);
+    if (given.code != 0) {
+      ExpectError([&] { run.Start(); }, given.code, given.text);
+      continue;
+    }
+    run.Start();
+    EXPECT_THAT(run.messages.str(), HasSubstr(given.text));
+    // Nothing is converted while the lakes are off.
+    if (!given.grids.empty()) EXPECT_EQ(run.grid("max_ponding_storage")[kFirst], 0.5);
+  }
+}
+
 TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
   SoilRun run({{1, 1, 2}});
   run.AddGrid("ice_firn", {{1, kNone, kNone}});
@@ -221,10 +267,15 @@ TEST(SoilModel, BadGridsAreRefused) {
 }
 
 TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
-  for (const int count : {8001, 16001}) {
+  for (const int count : {8000, 8001, 16001}) {
     SoilRun run({std::vector<float>(count, 1)});
     for (int column = 1; column <= count; ++column)
       run.grid("zonegrid_soilmodel")[1][column] = column;
+    if (count == 8000) {
+      run.values["codes"] = "8000";
+      EXPECT_EQ(run.Start()->GetSubbasinRunoff()->subbasins.size(), 8000);
+      continue;
+    }
     ExpectError([&] { run.Start(); }, 4, count == 8001 ? "Teilgebiete (8001)" : "Zu viele Zonen");
     if (count == 16001) {
       EXPECT_THAT(ReadText("modell.log"), HasSubstr("model.$$$: soil_model: Zu viele Zonen in"));
@@ -234,6 +285,9 @@ TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
   ExpectError([&] { run.Start(); }, 7, "subbasin 2: found a sum of 0");
   run.AddGrid("flow_times", 1);
   ExpectError([&] { run.Start(); }, 6, "Fliesszeitgrid flow_times, Gebiet 2 sind NODATA!\n");
+  EXPECT_THAT(ReadText("modell.log"),
+              testing::EndsWith("Fliesszeitverteilung:\nTG\t   1\t(  1\tZonen):\t1.000\n"
+                                "TG\t   2\t(  1\tZonen):\n"));
 }
 
 TEST(SoilModel, InfiltrationMustHaveTheSameTimeStep) {

@@ -55,9 +55,9 @@ class SoilRun : public TestRun {
       text += values[line] + "\n";
     }
     SetControlFile(text + fmt::format("[infiltration_model]\n{}\n{}\nex.grd\n0\nex.txt 2001\n"
-                                      "marker.grd\n0\n0\n[lake_model]\n1\n{}\n",
+                                      "marker.grd\n0\n0\n[lake_model]\n{}\n{}\n",
                                       values["infiltration"], values["infiltration step"],
-                                      values["lake method"]));
+                                      values["lakes"], values["lake method"]));
     model = SoilModel::Build(context, tables);
     return model.get();
   }
@@ -75,17 +75,13 @@ class SoilRun : public TestRun {
     return LoadSeries(file);
   }
 
-  std::map<std::string, std::string> values = {{"on", "1"},           {"method", "1"},
-                                               {"m", "0.05"},         {"Tkorr", "1e-20"},
-                                               {"Kkorr", "1"},        {"k_ELS_QD", "0.002"},
-                                               {"SHmax", "20"},       {"k_ELS_QI", "10"},
-                                               {"k_ELS_QBB", "2"},    {"alpha", "0.5"},
-                                               {"QBBini", "0.25"},    {"SUZini", "0"},
-                                               {"SDini", "1"},        {"Pgrenz", "5"},
-                                               {"Rrueck", "0.1"},     {"QDsnow", "1"},
-                                               {"read", "0"},         {"file", "state.txt"},
-                                               {"infiltration", "0"}, {"infiltration step", "60"},
-                                               {"lake method", "1"}};
+  std::map<std::string, std::string> values = {
+      {"on", "1"},        {"method", "1"},       {"m", "0.05"},         {"Tkorr", "1e-20"},
+      {"Kkorr", "1"},     {"k_ELS_QD", "0.002"}, {"SHmax", "20"},       {"k_ELS_QI", "10"},
+      {"k_ELS_QBB", "2"}, {"alpha", "0.5"},      {"QBBini", "0.25"},    {"SUZini", "0"},
+      {"SDini", "1"},     {"Pgrenz", "5"},       {"Rrueck", "0.1"},     {"QDsnow", "1"},
+      {"read", "0"},      {"file", "state.txt"}, {"infiltration", "0"}, {"infiltration step", "60"},
+      {"lakes", "1"},     {"lake method", "1"}};
   ParameterTables tables;
   std::unique_ptr<SoilModel> model;
 };

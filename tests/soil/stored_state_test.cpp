@@ -86,6 +86,22 @@ TEST(SoilSection, SwitchOneReadsTheGridsAndKeepsOnlyTheMeanDeficit) {
   }
 }
 
+// A lake cell is stored with a deficit of 0. Taken as a deficit, it would make water from nothing.
+TEST(SoilSection, AStoredLakeCellCountsWithTheMeanDeficit) {
+  StoredRun run(1);
+  run.AddLakes({{1, kNodata, kNodata}}, {{0.5, kNodata, kNodata}});
+  run.grid("topographic_faktor") = ToGrid({{6, 5, 4.5}});  // offsets of 50, 0 and -25 mm
+  WriteText("state.txt", kSoilSection);
+  WriteText("sd.grd", AsciiGrid({{0, 30, 60}}));
+  for (const char* file : {"suz.grd", "sif.grd", "sbia.grd", "nfkia.grd", "ssp.grd"}) {
+    WriteText(file, AsciiGrid({{0, 0, 0}}));
+  }
+  run.Start();
+  const float mean = (30 + 2 * 60 - 50) / 3.F;
+  EXPECT_THAT(ToRows(run.grid("saturation_deficite"))[0],
+              testing::Pointwise(testing::FloatNear(1e-4F), {mean - 50, mean, mean + 25}));
+}
+
 TEST(SoilSection, IsReadBackWithARetentionAtTheEdgeOfTheFloats) {
   std::string state;
   for (const int read_switch : {0, 2}) {
