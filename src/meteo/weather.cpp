@@ -32,8 +32,13 @@ bool Weather::DataEndEarly() const {
          });
 }
 
+// Each variable checks its date just before its own step, so that those before it have computed
+// and written theirs when one is out of step.
 void Weather::InterpolateStep() {
-  for (const auto& interpolator : interpolators_) interpolator->InterpolateStep();
+  for (const auto& interpolator : interpolators_) {
+    CheckDate(*interpolator);
+    interpolator->InterpolateStep();
+  }
 }
 
 bool Weather::Advance() {
@@ -42,9 +47,7 @@ bool Weather::Advance() {
     interpolator->inputs().ReadNextRecord();
     all_ended &= interpolator->inputs().ended();
   }
-  if (all_ended) return false;
-  for (const auto& interpolator : interpolators_) CheckDate(*interpolator);
-  return true;
+  return !all_ended;
 }
 
 void Weather::CheckDate(const Interpolator& interpolator) const {

@@ -23,7 +23,8 @@ class Weather {
   ModelDate date() const;
   /// Whether the data of all variables end with this step, before the end date.
   bool DataEndEarly() const;
-  /// Computes and writes the grids of the step.
+  /// Computes and writes the grids of the step. Ends the run when a variable's record has another
+  /// date than that of the first variable.
   void InterpolateStep();
   /// Moves on to the next step; false when there is none.
   bool Advance();

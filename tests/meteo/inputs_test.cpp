@@ -178,11 +178,13 @@ TEST(MeteoInputs, FilesOutOfStepEndTheRun) {
       {{{.method = 3}},
        52,
        "stations.txt:\n2.1.2001 24 h\n\nbut date from regres file regression.txt:\n3.1.2001 24 h"},
-      {{{}, cut}, 52, "get:\n2.1.2001 24. h\n\nbut in wind_speed:\n1.1.2001 24. h\n"},
-      {{marked, {}}, 52, "get:\n0.0.0 0. h\n\nbut in temperature:\n2.1.2001 24. h\n"},
-      {{{}, {.name = "wind_speed", .method = 3, .regression_files = "short_regression.txt"}},
+      {{{.method = 3, .regression_files = "short_regression.txt"}},
        52,
-       "error in date columns of wind_speed"}};
+       "error in date column of temperature for IDW*Regress \n\nDate from station/regress file "
+       "stations.txt:\n2.1.2001 24 h\n\nbut date from regres file short_regression.txt:\n"
+       "1.1.2001 24 h\n"},
+      {{{}, cut}, 52, "get:\n2.1.2001 24. h\n\nbut in wind_speed:\n1.1.2001 24. h\n"},
+      {{marked, {}}, 52, "get:\n0.0.0 0. h\n\nbut in temperature:\n2.1.2001 24. h\n"}};
   for (const Case& c : cases) {
     MeteoRun run;
     WriteStations({{0, 0}}, {{1}, {2}});
@@ -193,8 +195,38 @@ TEST(MeteoInputs, FilesOutOfStepEndTheRun) {
               ReadText("short_regression.txt") + "2001 1 3 24 1 0 0 0 0 0 0 0 0 0 0\n");
     run.Start(c.variables);
     EXPECT_FALSE(run.weather->DataEndEarly());
-    ExpectError([&] { run.Step(); }, c.code, c.message);
+    ExpectError([&] { run.Step(), run.Step(); }, c.code, c.message);
   }
+
+  // The variables before the one out of step have computed the step.
+  MeteoRun run;
+  WriteStations({{0, 0}}, {{1}, {2}});
+  WriteStations({{0, 0}}, {{1}}, "short.txt");
+  run.Start({{}, cut});
+  run.Step();
+  ExpectError([&] { run.Step(); }, 52, "but in wind_speed:\n1.1.2001 24. h\n");
+  EXPECT_EQ((run.grid("temperature")[{1, 1}]), 2);
+}
+
+TEST(MeteoInputs, RegionsEndTogether) {
+  MeteoRun run;
+  run.regions.centres = {{.code = 3, .mean_row = 1, .mean_column = 1},
+                         {.code = 7, .mean_row = 1, .mean_column = 1}};
+  run.AddGrid("regression_regions", {{3}});
+  run.AddGrid("regression_weights1", {{1}});
+  run.AddGrid("regression_regions2", {{0}});
+  run.AddGrid("regression_weights2", {{0}});
+  WriteRegression({OneLine(1), OneLine(2), OneLine(3)}, "a.txt");
+  WriteRegression({OneLine(5), OneLine(6)}, "b.txt");
+  run.Start({{.method = 2, .regression_files = "b.txt\na.txt"}});
+  EXPECT_THAT(run.Series(), ElementsAre(5, 6)) << "when the first region ends, the data end";
+
+  run.Start({{.name = "wind_speed", .method = 2, .regression_files = "a.txt\nb.txt"}});
+  run.goes_on = true;
+  run.Step();
+  ExpectError([&] { run.Step(); }, 52,
+              "regress file a.txt:\n3.1.2001 24 h\n\nbut date from regres file b.txt:\n"
+              "2.1.2001 24 h\n");
 }
 
 }  // namespace

@@ -99,6 +99,36 @@ TEST(Interpolator, AgreeingStationsReachEveryCellFromTheSecondStepOn) {
       testing::EndsWith(" m\nbei x=0, y=0 no station within the specified search radius!\n"));
 }
 
+TEST(Interpolator, DescribesItsMethodInTheStatistics) {
+  InterpolatorSettings settings{.name = "t",
+                                .station_files = {{"a.txt", 0}, {"b.txt", 2}},
+                                .idw_weight = 2,
+                                .idw_fraction = 0.25,
+                                .max_distance = 50000};
+  const std::pair<InterpolationMethod, std::string> cases[] = {
+      {InterpolationMethod::kInverseDistance,
+       "t interpolated with idw from a.txt, zones from z.asc, weighting =  2.0,  maxentf =    "
+       "50000, "
+       "control file m.$$$, additional columns: 0"},
+      {InterpolationMethod::kInverseDistanceAndRegression,
+       "t interpolated with idh+regression from a.txt, zones from z.asc,weighting =  2.0, fraction "
+       "distance: =  0.2 max distance =    50000, control file m.$$$, additional columns: 0"},
+      {InterpolationMethod::kBilinearWithGradients,
+       "t interpolated with bilinear interpolation of gradients (b.txt, add. col.: 2) and "
+       "residuals "
+       "(a.txt, add. col.: 0), linearly combined, zones from z.asc, control file m.$$$"},
+      {InterpolationMethod::kSpline,
+       "t interpolated with bicubic spline interpolation (a.txt, add. col.: 0), zones from z.asc, "
+       "control file m.$$$"},
+      {InterpolationMethod::kListedGrids,
+       "t read in from grids containing already interpolated data (a.txt, add. col.: 0) zones from "
+       "z.asc, control file m.$$$"}};
+  for (const auto& [method, text] : cases) {
+    settings.method = method;
+    EXPECT_EQ(DescribeInterpolation(settings, "z.asc", "m.$$$"), text);
+  }
+}
+
 TEST(Interpolator, GivesAndTakesRegressionCoefficients) {
   MeteoRun run;
   WriteStations({{0, 0}}, {{1}});

@@ -147,7 +147,7 @@ TEST(Regression, BlendsRegions) {
   run.AddGrid("regression_weights1", {{1, 0.75, 0.5, kNodata, kNodata, 1}});
   run.AddGrid("regression_regions2", {{0, 7, 3, kNodata, kNodata, 0}});
   run.AddGrid("regression_weights2", {{0, 0.25, 0.5, kNodata, kNodata, 1e-7}});
-  WriteRegression({OneLine(10), OneLine(11), OneLine(12)}, "a.txt");
+  WriteRegression({OneLine(10), OneLine(11)}, "a.txt");
   WriteRegression({OneLine(30), OneLine(kGap)}, "b.txt");
   const Interpolator& interpolator = run.Start({{.method = 2, .regression_files = "a.txt\nb.txt"}});
 

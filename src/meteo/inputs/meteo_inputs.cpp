@@ -1,7 +1,5 @@
 #include "meteo/inputs/meteo_inputs.h"
 
-#include <algorithm>
-
 namespace zoravi {
 
 using enum Record::Kind;
@@ -36,12 +34,11 @@ const RecordReader& MeteoInputs::Leading() const {
                                : station_files.front().records();
 }
 
+// The other files must keep pace with the leading one; where they end first, the dates of the next
+// step disagree.
 bool MeteoInputs::IsLastRecord() const {
   const Record::Kind next = Leading().next().kind;
-  return next == kEndMark || next == kEndOfFile ||
-         std::ranges::any_of(regression_files, [](const RegressionFile& file) {
-           return file.records().next().kind == kEndOfFile;
-         });
+  return next == kEndMark || next == kEndOfFile;
 }
 
 void MeteoInputs::ReadNextRecord() {

@@ -87,7 +87,7 @@ float EvaluateSplines(std::span<const SplineNode> nodes, double position, int& h
   const double b = (position - low.position) / width;
   const double bulge =
       (a * a * a - a) * low.second_derivative + (b * b * b - b) * high.second_derivative;
-  return static_cast<float>(a * low.value + b * high.value + bulge * width * width / 6);
+  return static_cast<float>(a * low.value + b * high.value + bulge * (width * width) / 6);
 }
 
 }  // namespace zoravi
