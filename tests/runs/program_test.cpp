@@ -133,7 +133,8 @@ TEST(Program, HoldsItsMemoryFlatOverThirtyYears) {
   const auto peak_after = [&](int days) {
     catchment.SetPeriod(catchment.dates.front(), catchment.dates[days - 1]);
     catchment.Write();
-    const Outcome outcome = RunProgram();
+    // One thread, so that the heap does not depend on which thread came first to the allocator.
+    const Outcome outcome = RunProgram({"model.ctrl"}, {.threads = 1});
     EXPECT_EQ(outcome.exit_code, 0);
     return outcome.peak_kilobytes;
   };
