@@ -47,6 +47,11 @@ TEST(RunSections, OutputSettings) {
   ExpectError([&] { read("24", "3\n2\n5\n5"); }, 97, "ascendend order");
   ExpectError([&] { read("24", "1 zone\n2"); }, 17, "codes in output-list");
   ExpectError([&] { read("24", "0", 2147483647); }, 17, "[meteo_names]");
+
+  run.SetControlFile(
+      "[output_interval]\n24\n[output_list]\n0\n[coordinates]\n47\n8\n15\n1\n"
+      "[meteo_data_count]\n0\n");
+  ExpectError([&] { ReadOutputAndMeteoSections(run.context); }, 17, "[meteo_names](EOF)");
 }
 
 }  // namespace

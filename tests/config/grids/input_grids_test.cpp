@@ -57,6 +57,13 @@ TEST(VariableGrids, AreReadOrFilledAndEndFebruaryByTheirCalendar) {
   ExpectError([&] { ReadVariableGrids(run.context, {}); }, 17, "file for vargrid 1 or");
 }
 
+TEST(GridMaximum, CountsEveryCellWithinTheRowExtents) {
+  // The second cell lies between two valid ones, the last one beyond them.
+  TestRun run({{1, kNo, 1, kNo}});
+  EXPECT_EQ(GridMaximum(ToGrid({{-2e4F, 5e4F, -3e4F, 9e9F}}), run.context.raster), 5e4F);
+  EXPECT_EQ(GridMaximum(ToGrid({{-2e4F, -5e4F, -3e4F, 9e9F}}), run.context.raster), -9999);
+}
+
 TEST(GlaciersAndLakes, CellsWithoutThemBecomeNodata) {
   TestRun run({{1, 1, 1, 2, 2, kNo}});
   CheckIceFirnCodes(run.context);

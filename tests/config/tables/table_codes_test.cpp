@@ -62,5 +62,32 @@ TEST_F(TableCodesTest, LayerCodesBecomePositionsInTheLanduseTable) {
   ExpectError([&] { replace({7, 2}); }, 311, "Here, code 2 is missing.");
 }
 
+TEST_F(TableCodesTest, EveryMultilayerEntryNeedsKnownLayerCodesAndAFirstLayer) {
+  run.AddGrid("landuse", 1);
+  tables.landuse.entries = {{.code = 7}};
+  const auto replace = [&](const std::vector<int>& layers) {
+    tables.multilayer.entries = {{.code = 1, .landuse_codes = layers}};
+    ReplaceLanduseCodes(run.context, tables);
+  };
+  EXPECT_NO_THROW(replace({7, -9999}));
+  const std::string rule = std::string(71, '-') + "\n\n";
+  ExpectError(
+      [&] {
+        replace({-9999, 7});
+      },
+      311,
+      "must be a valid entry (not 9999 or larger):\nHere, line 1 contains -9999 as first "
+      "layer code.\n" +
+          rule);
+  ExpectError(
+      [&] {
+        replace({7, 8});
+      },
+      311,
+      "Error: not all layer codes from landuse 1 from MultiLayer_Landuse-Table\nare present "
+      "in the landuse-table in the control file: Here, code 8 is missing.\n" +
+          rule);
+}
+
 }  // namespace
 }  // namespace zoravi::test
