@@ -54,7 +54,7 @@ format:
 	find src tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 install: all
-	cmake --install build --prefix $(PREFIX)
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

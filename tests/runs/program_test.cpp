@@ -44,6 +44,9 @@ TEST(Program, WithoutArgumentsItShowsItsUsage) {
   const Outcome outcome = RunProgram({});
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_THAT(outcome.output, testing::StartsWith("\n" + std::string(76, '-') + "\nZoravi v. "));
+  EXPECT_THAT(outcome.output, testing::ContainsRegex("\n" + std::string(75, '-') +
+                                                     "\nfile modappli, compiled at [A-Z][a-z]{2} "
+                                                     "[ 0-9]{2} [0-9]{4}, [0-9:]{8}\n\nusage: "));
   EXPECT_THAT(outcome.output,
               EndsWith("\nusage: zoravix <1.cntrl-file> [<2.cntrl-file> ... [n.cntrl-file]]\n" +
                        Aborted(kBuilding, 2)));
@@ -58,6 +61,21 @@ TEST(Program, AFailureEndsItBeforeTheNextControlFile) {
   EXPECT_EQ(outcome.exit_code, 311 % 256);
   EXPECT_THAT(outcome.output, EndsWith(Aborted(kBuilding, 311)));
   EXPECT_FALSE(fs::exists("good.$$$"));
+}
+
+TEST(Program, RoutingNeedsTheRunoffOfTheSoilModel) {
+  Catchment catchment({.days = 2});
+  catchment.Set("infiltration_model", "on", 0);
+  catchment.Set("soil_model", "on", 0);
+  catchment.Write();
+  const Outcome outcome = RunProgram();
+  EXPECT_EQ(outcome.exit_code, 43);
+  EXPECT_THAT(outcome.output, HasSubstr("initializing module routing_model\nfile abfluss, "));
+  EXPECT_THAT(outcome.output,
+              EndsWith("\nNo valid discharges for discharge routing!\n"
+                       "You have to run the model including at least precipitation interpolation "
+                       "and soil model\nif discharges are wished.\n" +
+                       Aborted(kBuilding, 43)));
 }
 
 TEST(Program, WithoutWeatherItMakesOneStep) {

@@ -13,9 +13,9 @@ double LatitudeAngle(const Location& location) {
   return Radians(std::fmod(location.latitude, 360));
 }
 
-/// Hours by which solar time is ahead of zone time.
-double SolarTimeLead(const ModelDate& date, const Location& location) {
-  return (std::fmod(location.longitude, 360) - location.meridian) / 15 + EquationOfTime(date);
+/// Degrees east of the meridian of the zone time.
+double DegreesEastOfMeridian(const Location& location) {
+  return std::fmod(location.longitude, 360) - location.meridian;
 }
 
 /// The cosine of the hour angle of sunrise, counted from midnight: above 1 the sun does not set,
@@ -53,7 +53,9 @@ double EquationOfTime(const ModelDate& date) {
 }
 
 SunDirection SunPosition(const ModelDate& date, const Location& location, double hour) {
-  const double solar_time = std::fmod(hour + SolarTimeLead(date, location) + 24, 24);
+  // The terms are added in this order, which the stored results depend on.
+  const double solar_time =
+      std::fmod(hour + DegreesEastOfMeridian(location) / 15 + EquationOfTime(date) + 24, 24);
   const double latitude = LatitudeAngle(location);
   const double declination = Radians(SolarDeclination(date));
   const double cos_hour_angle = std::cos((12 - solar_time) / 12 * kPi);
@@ -76,8 +78,9 @@ SunTimes SunriseSunset(const ModelDate& date, const Location& location) {
   const double cosine = CosSunriseAngle(date, location);
   if (!(std::abs(cosine) <= 1)) return {.sunrise = -1, .sunset = -1};
   const double half_night = cosine == 0 ? 6 : 12 / kPi * std::acos(cosine);
-  const double lead = SolarTimeLead(date, location);
-  return {.sunrise = half_night - lead, .sunset = 24 - half_night - lead};
+  const double west = -DegreesEastOfMeridian(location) / 15;  // hours
+  const double equation = EquationOfTime(date);
+  return {.sunrise = half_night + west - equation, .sunset = 24 - half_night + west - equation};
 }
 
 double CosIncidence(double azimuth1, double zenith1, double azimuth2, double zenith2) {

@@ -36,6 +36,10 @@ TEST(Sun, RisesInTheEastAndCulminatesAtSolarNoon) {
   EXPECT_LT(rising.azimuth, kPi / 2);
   EXPECT_NEAR(SunPosition(kMidsummer, alps, times.sunset).azimuth, 2 * kPi - rising.azimuth, 1e-6);
 
+  const double tropical_noon =
+      SunPosition(kMidsummer, {.latitude = 10, .longitude = 7.5, .meridian = 15}, noon).azimuth;
+  EXPECT_LT(std::min(tropical_noon, 2 * kPi - tropical_noon), 1e-4) << "in the north";
+
   EXPECT_NEAR(CosIncidence(kPi, 30 * kDegree, kPi, 90 * kDegree), 0.5, 1e-9);
 }
 
