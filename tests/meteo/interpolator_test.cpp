@@ -100,11 +100,12 @@ TEST(Interpolator, AgreeingStationsReachEveryCellFromTheSecondStepOn) {
 }
 
 TEST(Interpolator, DescribesItsMethodInTheStatistics) {
-  InterpolatorSettings settings{.name = "t",
-                                .station_files = {{"a.txt", 0}, {"b.txt", 2}},
-                                .idw_weight = 2,
-                                .idw_fraction = 0.25,
-                                .max_distance = 50000};
+  InterpolatorSettings settings;
+  settings.name = "t";
+  settings.station_files = {{"a.txt", 0}, {"b.txt", 2}};
+  settings.idw_weight = 2;
+  settings.idw_fraction = 0.25;
+  settings.max_distance = 50000;
   const std::pair<InterpolationMethod, std::string> cases[] = {
       {InterpolationMethod::kInverseDistance,
        "t interpolated with idw from a.txt, zones from z.asc, weighting =  2.0,  maxentf =    "

@@ -181,7 +181,9 @@ TEST(SoilModel, LakeSettingsNeedALakeGridAndTheirOwnPondingGrids) {
     run.Start();
     EXPECT_THAT(run.messages.str(), HasSubstr(given.text));
     // Nothing is converted while the lakes are off.
-    if (!given.grids.empty()) EXPECT_EQ(run.grid("max_ponding_storage")[kFirst], 0.5);
+    if (!given.grids.empty()) {
+      EXPECT_EQ(run.grid("max_ponding_storage")[kFirst], 0.5);
+    }
   }
 }
 
