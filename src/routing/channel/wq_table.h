@@ -58,7 +58,7 @@ class WqTable {
 
   TableLayout layout_;
   float step_minutes_;
-  double log_step_;
+  float log_step_;  // of the natural logarithm of the discharge, kept in single precision
   std::vector<WqRow> rows_;
   int sub_channel_count_ = 1;
   int longest_delay_ = 0;  // sub-intervals
