@@ -20,8 +20,8 @@ WqTable::WqTable(const ChannelParameters& channel, const TableLayout& layout, fl
                  std::string_view place)
     : layout_(layout),
       step_minutes_(step_minutes),
-      log_step_(static_cast<float>(std::log(double{layout.q_max / layout.q_min}) /
-                                   layout.intervals)),
+      log_step_(
+          static_cast<float>(std::log(double{layout.q_max / layout.q_min}) / layout.intervals)),
       rows_(static_cast<int>(layout.intervals) + 1) {
   ComputeRows(channel);
   CheckTravelTimes(place);
