@@ -48,7 +48,8 @@ void WqTable::ComputeRows(const ChannelParameters& channel) {
     const double specific_discharge = std::exp(log_discharge);
     row->specific_discharge = static_cast<float>(specific_discharge);
     row->flow = SolveUniformFlow(specific_discharge / 1000 * channel.area, velocity, channel.shape);
-    row->travel_time = static_cast<float>(channel.length / row->flow.Velocity() / 3600);
+    // The table keeps the mean velocity as a float, and the travel time follows from that.
+    row->travel_time = channel.length / static_cast<float>(row->flow.Velocity()) / 3600;
     row->flood_share = static_cast<float>(row->flow.FloodShare());
     velocity = row->flow.main.velocity;
   }
