@@ -118,6 +118,12 @@ TEST_F(DescriptionTest, TheFixedTextsOfFailuresAlsoNameTheSubbasinAndTheElement)
   Build(kHead + "ZL 1 (m = extern in.txt 1 5 ) " + channel);
   Step();
   ExpectError([&] { Step(); }, 35, "reached end of file!\n" + at + "ZL 1\n");
+
+  // A row that cannot be read turns up when the rows are loaded in the middle of a run.
+  WriteText("in.txt", "head\n2001 1 1 1 7\n2001 1 1 2 x\n");
+  Build(kHead + "AL 2 (m = from_file input_file = in.txt column = 0 output_file = a.txt)");
+  ExpectError([&] { Step(); }, 201,
+              "expected year, month, day, hour and 1 number(s) in each row\n" + at + "AL 2\n");
 }
 
 TEST_F(DescriptionTest, RefusesMalformedSettings) {

@@ -74,7 +74,7 @@ float Abstraction::Take(WaterSupply& supply, const FlowTable& flows, const Model
             [&] { output_->AppendRecord(date, std::array{double{discharge}}); });
   }
   // The dates of the series are not compared, and its last value holds after its end.
-  if (series_) series_->NextRow();
+  if (series_) AtPlace(description_.place, [&] { series_->NextRow(); });
   return amount;
 }
 
