@@ -8,6 +8,7 @@
 
 #include "framework/base/numbers.h"
 #include "routing/channel/wq_table_file.h"
+#include "routing/descriptions/element_reader.h"
 
 namespace zoravi {
 namespace {
@@ -40,17 +41,23 @@ RoutingSubbasin::RoutingSubbasin(const RoutingDescription& description,
       scale_{.step_minutes = settings.step_minutes},
       channel_flow_(settings.tables.subintervals) {
   for (const TributaryDescription& tributary : description.tributaries) {
-    tributaries.emplace_back(tributary, settings.tables, settings.step_minutes, areas);
+    AtPlace(tributary.place, [&] {
+      tributaries.emplace_back(tributary, settings.tables, settings.step_minutes, areas);
+    });
   }
   CheckArea(description, areas, run.out);
   for (const InflowDescription& inflow : description.inflows) {
-    inflows.emplace_back(inflow, settings.tables, settings.step_minutes, run.time.start);
+    AtPlace(inflow.place, [&] {
+      inflows.emplace_back(inflow, settings.tables, settings.step_minutes, run.time.start);
+    });
   }
   for (const AbstractionDescription& abstraction : description.abstractions) {
-    abstractions.emplace_back(abstraction, scale_, run);
+    AtPlace(abstraction.place, [&] { abstractions.emplace_back(abstraction, scale_, run); });
   }
   for (const ReservoirDescription& reservoir : description.reservoirs) {
-    reservoirs.emplace_back(reservoir, code(), settings.lakes, settings.step_minutes, run);
+    AtPlace(reservoir.place, [&] {
+      reservoirs.emplace_back(reservoir, code(), settings.lakes, settings.step_minutes, run);
+    });
   }
   WriteWqTables(static_cast<int>(areas.subbasins.size()), run.out);
 }

@@ -56,6 +56,18 @@ TEST(WqTable, FindsTheRowBelowAFlowAndDividesTheChannel) {
   EXPECT_EQ(table.longest_delay(), static_cast<int>(slowest / table.sub_channel_count() * 6));
 }
 
+TEST(WqTable, DividesTheChannelInSinglePrecision) {
+  // 12.5 minutes are 5 sub-intervals of 2.5 minutes; in double precision the float nearest to
+  // 5 / 24 h would give 4.
+  EXPECT_EQ(SubChannelDelay(5.0F / 24, 1, 60, 24), 5);
+  EXPECT_EQ(SubChannelDelay(7.0F / 24, 1, 60, 24), 7);
+  EXPECT_EQ(SubChannelDelay(3, 2, 60, 4), 6);
+  for (const auto& [slowest, fastest, count] : std::vector<std::tuple<float, float, int>>{
+           {3, 2, 1}, {3.01F, 2, 2}, {2, 3, 1}, {10.5F, 0.5F, 10}, {10.51F, 0.5F, 11}}) {
+    EXPECT_EQ(SubChannelCount(slowest, fastest, 60), count) << slowest << " " << fastest;
+  }
+}
+
 TEST(Translation, BridgesAGrowingDelayAndOverwritesOnAShrinkingOne) {
   std::vector<float> cells{0, 5, 0, 0, 0};
   std::vector<float> outputs;

@@ -96,6 +96,36 @@ TEST_F(DescriptionTest, RefusesMalformedDescriptions) {
   ExpectError([&] { BuildToEndOfFile("TG 40 (a=1 d=1)"); }, 40);
 }
 
+TEST_F(DescriptionTest, TheFixedTextsOfFailuresAlsoNameTheSubbasinAndTheElement) {
+  const std::string at = "in model.$$$, section [routing_model], line 14, TG 40, ";
+  const std::string channel = ShortChannel();
+  ExpectRefusals({
+      {kHead + "OL 5 " + channel, 41, "(according to zones)\n" + at + "OL 5\n"},
+      {kHead + "ZL 1 (m = Intern ) " + channel, 42, "for inflow 1\n" + at + "ZL 1\n"},
+      {kHead + "SP 3 (V0 = 1 C0 = 0)", 35, "no \"file =\" found!\n" + at + "SP 3\n"},
+      {kHead + "SP 3 (file = r.txt V0 = 1 C0 = 0)", 34,
+       "section [abstraction_rule_reservoir_3] not found in control file\n" + at + "SP 3\n"},
+      {kHead + "ZL 1 (m = extern none.txt 1 5 ) " + channel, 37,
+       "error opening none.txt for inflow 1\n" + at + "ZL 1\n"},
+      {kHead + "AL 2 (m = from_file input_file = none.txt column = 0 output_file = a.txt)", 37,
+       "error opening none.txt for abstraction 2\n" + at + "AL 2\n"},
+  });
+  ExpectError([&] { Build("TG 50 (a=1 d=1)"); }, 41,
+              "there is no subbasin with code 50\nin model.$$$, section [routing_model], line 13, "
+              "TG\n");
+
+  WriteText("in.txt", "head\n2001 1 1 1 7\n");
+  Build(kHead + "ZL 1 (m = extern in.txt 1 5 ) " + channel);
+  Step();
+  ExpectError([&] { Step(); }, 35, "reached end of file!\n" + at + "ZL 1\n");
+
+  // A row that cannot be read turns up when the rows are loaded in the middle of a run.
+  WriteText("in.txt", "head\n2001 1 1 1 7\n2001 1 1 2 x\n");
+  Build(kHead + "AL 2 (m = from_file input_file = in.txt column = 0 output_file = a.txt)");
+  ExpectError([&] { Step(); }, 201,
+              "expected year, month, day, hour and 1 number(s) in each row\n" + at + "AL 2\n");
+}
+
 TEST_F(DescriptionTest, RefusesMalformedSettings) {
   for (const char* line : {"1 100 10", "0 100 10 1", "5 5 10 1", "1 100 0.5 1", "1 100 1e30 1",
                            "1 100 10 0", "1 100 10 2147483647"}) {

@@ -79,6 +79,15 @@ TEST_F(AbstractionTest, FollowsItsFileAsFarAsThereIsWater) {
   });
 }
 
+TEST_F(AbstractionTest, BuffersTheRowsOfItsFileUntilTheyFillABuffer) {
+  Build(kHead + "AL 3 (m = extern a.txt 0 0.5 9 mm)");
+  Step(7281);
+  EXPECT_TRUE(LoadSeries("a.txt").empty());
+  Step();
+  EXPECT_EQ(LoadSeries("a.txt").size(), 7281);
+  EXPECT_THAT(Messages(), testing::HasSubstr("flushing to disk: a.txt (262143 buffersize)\n"));
+}
+
 TEST_F(AbstractionTest, ARuleFillsItsTargetUpToTheCap) {
   const std::string rule = "[abstraction_rule_abstraction_1]\n2\n0 0\n8 4\n";
   const std::string transfer = kHead + "AL 1 (m = intern_with_rule)\n" +

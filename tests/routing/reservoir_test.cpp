@@ -31,13 +31,15 @@ TEST(RuleOutflow, InterpolatesWithinThePeriodAndSpills) {
     ModelDate date;
     double volume, inflow, outflow;
   };
-  for (const Case& c : std::vector<Case>{{{2004, 3, 1, 1}, 150, 0, 2},  // day 60 in every year
-                                         {{2004, 3, 2, 1}, 150, 0, 4},
-                                         {kInitialPass, 300, 0, 3.5},
-                                         {{2001, 1, 1, 1}, 100, 0, 0},
-                                         {{2001, 1, 1, 1}, 300, 10, 3.5},
-                                         {{2001, 1, 1, 1}, 300, 11, 11},
-                                         {{2001, 12, 31, 1}, 150, 0, 15}}) {
+  // Between two rows the slope is a float: 2 / 100 m³/s per m³ is 0.02F.
+  for (const Case& c :
+       std::vector<Case>{{{2004, 3, 1, 1}, 150, 0, 1 + 50 * double{0.02F}},  // day 60
+                         {{2004, 3, 2, 1}, 150, 0, 2 + 50 * double{0.04F}},
+                         {kInitialPass, 300, 0, 3 + 100 * double{0.005F}},
+                         {{2001, 1, 1, 1}, 100, 0, 0},
+                         {{2001, 1, 1, 1}, 300, 10, 3 + 100 * double{0.005F}},
+                         {{2001, 1, 1, 1}, 300, 11, 11},
+                         {{2001, 12, 31, 1}, 150, 0, 15}}) {
     EXPECT_DOUBLE_EQ(RuleOutflow(rule, c.date, c.volume, c.inflow, 10), c.outflow) << c.volume;
   }
 }

@@ -10,9 +10,9 @@ float Largest(std::span<const float> values) {
   return *std::max_element(values.begin(), values.end());
 }
 
-/// The constant is taken as it stands, whatever the length of the step.
+/// The constant is taken as it stands, whatever the length of the step. Its reciprocal is a float.
 float KeptShare(float storage_constant) {
-  return static_cast<float>(std::exp(-1.0 / storage_constant));
+  return static_cast<float>(std::exp(double{-1.0F / storage_constant}));
 }
 
 }  // namespace

@@ -16,11 +16,24 @@ constexpr double kMostTravelSubintervals = 1'000'000;
 
 }  // namespace
 
+int SubChannelCount(float slowest, float fastest, float step_minutes) {
+  int count = 1;
+  const float step_hours = step_minutes / 60;
+  for (auto k = static_cast<float>(count); slowest / k > fastest / k + step_hours; ++k) ++count;
+  return count;
+}
+
+int SubChannelDelay(float travel_time, int sub_channels, float step_minutes, int subintervals) {
+  return static_cast<int>(travel_time / static_cast<float>(sub_channels) / step_minutes * 60 *
+                          static_cast<float>(subintervals));
+}
+
 WqTable::WqTable(const ChannelParameters& channel, const TableLayout& layout, float step_minutes,
                  std::string_view place)
     : layout_(layout),
       step_minutes_(step_minutes),
-      log_step_(std::log(double{layout.q_max} / layout.q_min) / layout.intervals),
+      log_step_(
+          static_cast<float>(std::log(double{layout.q_max / layout.q_min}) / layout.intervals)),
       rows_(static_cast<int>(layout.intervals) + 1) {
   ComputeRows(channel);
   CheckTravelTimes(place);
@@ -35,7 +48,8 @@ void WqTable::ComputeRows(const ChannelParameters& channel) {
     const double specific_discharge = std::exp(log_discharge);
     row->specific_discharge = static_cast<float>(specific_discharge);
     row->flow = SolveUniformFlow(specific_discharge / 1000 * channel.area, velocity, channel.shape);
-    row->travel_time = static_cast<float>(channel.length / row->flow.Velocity() / 3600);
+    // The table keeps the mean velocity as a float, and the travel time follows from that.
+    row->travel_time = channel.length / static_cast<float>(row->flow.Velocity()) / 3600;
     row->flood_share = static_cast<float>(row->flow.FloodShare());
     velocity = row->flow.main.velocity;
   }
@@ -55,11 +69,11 @@ void WqTable::CheckTravelTimes(std::string_view place) const {
 }
 
 void WqTable::DivideChannel() {
-  const double spread = double{rows_.front().travel_time} - rows_.back().travel_time;  // h
-  sub_channel_count_ = std::max(1, WholePart(std::ceil(spread * 60 / step_minutes_)));
+  sub_channel_count_ =
+      SubChannelCount(rows_.front().travel_time, rows_.back().travel_time, step_minutes_);
   for (WqRow& row : rows_) {
-    row.delay = static_cast<int>(double{row.travel_time} / sub_channel_count_ / step_minutes_ * 60 *
-                                 layout_.subintervals);
+    row.delay =
+        SubChannelDelay(row.travel_time, sub_channel_count_, step_minutes_, layout_.subintervals);
     longest_delay_ = std::max(longest_delay_, row.delay);
   }
 }

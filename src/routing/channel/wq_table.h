@@ -31,6 +31,14 @@ struct WqRow {
   int delay = 0;          // sub-intervals, in one sub-channel
 };
 
+/// The fewest sub-channels over which the travel times of the smallest and the largest discharge
+/// (h) differ by at most one step. In single precision, as the tables have always been computed.
+int SubChannelCount(float slowest, float fastest, float step_minutes);
+
+/// Sub-intervals, truncated, that water with `travel_time` h along the whole channel needs in one
+/// of its sub-channels. In single precision too.
+int SubChannelDelay(float travel_time, int sub_channels, float step_minutes, int subintervals);
+
 /// The water level-discharge table of a channel: its uniform flow for discharges that are evenly
 /// spaced on a logarithmic scale.
 class WqTable {
@@ -58,7 +66,7 @@ class WqTable {
 
   TableLayout layout_;
   float step_minutes_;
-  double log_step_;
+  float log_step_;  // of the natural logarithm of the discharge, kept in single precision
   std::vector<WqRow> rows_;
   int sub_channel_count_ = 1;
   int longest_delay_ = 0;  // sub-intervals

@@ -36,7 +36,8 @@ std::vector<RoutingDescription> DescriptionParser::Parse(std::ostream& out) {
   std::vector<RoutingDescription> descriptions;
   for (const DescriptionText& text : SplitDescriptions(lines_)) {
     fmt::print(out, "routing description {}\n", descriptions.size() + 1);
-    descriptions.push_back(ParseHead(HeadOf(text)));
+    const DescriptionText head = HeadOf(text);
+    descriptions.push_back(AtPlace(Place(head, "TG"), [&] { return ParseHead(head); }));
     ParseElements(text, descriptions.back());
   }
   return descriptions;
@@ -68,7 +69,7 @@ void DescriptionParser::ParseElements(const DescriptionText& text,
     const std::string name = fmt::format("TG {}, {}", description.subbasin.code, keyword);
     for (const DescriptionText& element : FindElements(text, keyword)) {
       ElementReader reader(element, Place(element, name), code);
-      parse(reader);
+      AtPlace(reader.place(), [&] { parse(reader); });
     }
   };
   for (const bool summed : {false, true}) {

@@ -56,4 +56,16 @@ class ElementReader {
   ExitCode code_;
 };
 
+/// Runs `work`. A failure whose message does not name `place` yet gets a line that does, so that
+/// the fixed texts of the model, "no \"V0 =\" found!", also tell the subbasin and the element.
+template <typename Work>
+decltype(auto) AtPlace(const std::string& place, Work&& work) {
+  try {
+    return work();
+  } catch (const ModelError& error) {
+    if (Contains(error.what(), place)) throw;
+    throw ModelError(error.code(), fmt::format("{}in {}\n", error.what(), place));
+  }
+}
+
 }  // namespace zoravi

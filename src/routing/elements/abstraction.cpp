@@ -4,6 +4,7 @@
 #include <array>
 
 #include "routing/dated_series.h"
+#include "routing/descriptions/element_reader.h"
 
 namespace zoravi {
 namespace {
@@ -68,9 +69,12 @@ float Abstraction::Take(WaterSupply& supply, const FlowTable& flows, const Model
   const auto discharge = static_cast<float>(scale_.ToFlow(amount));
   if (target_) target_->inflow->Feed(discharge);
   if (IsInitialPass(date)) return amount;
-  if (output_) output_->AppendRecord(date, std::array{double{discharge}});
+  if (output_) {
+    AtPlace(description_.place,
+            [&] { output_->AppendRecord(date, std::array{double{discharge}}); });
+  }
   // The dates of the series are not compared, and its last value holds after its end.
-  if (series_) series_->NextRow();
+  if (series_) AtPlace(description_.place, [&] { series_->NextRow(); });
   return amount;
 }
 
@@ -93,7 +97,7 @@ double Abstraction::RuleDemand(double available, const FlowTable& flows,
 }
 
 void Abstraction::FlushBuffer() {
-  if (output_) output_->FlushBuffer();
+  if (output_) AtPlace(description_.place, [&] { output_->FlushBuffer(); });
 }
 
 }  // namespace zoravi

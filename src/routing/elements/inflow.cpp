@@ -4,6 +4,7 @@
 
 #include "framework/base/error.h"
 #include "routing/dated_series.h"
+#include "routing/descriptions/element_reader.h"
 
 namespace zoravi {
 namespace {
@@ -59,7 +60,10 @@ float Inflow::SeriesValue() const {
 }
 
 void Inflow::ReadStep(const ModelDate& date) {
-  if (!series_) return;
+  if (series_) AtPlace(description_.place, [&] { ReadRow(date); });
+}
+
+void Inflow::ReadRow(const ModelDate& date) {
   if (series_->ended()) {
     Fail(ExitCode::kInflowFileEnded,
          "error reading from {} (or from its buffer) for inflow {}\nreached end of file!\n",

@@ -32,6 +32,7 @@ class Inflow {
  private:
   void OpenSeries(const ModelDate& start);
   void SkipToStartLine();
+  void ReadRow(const ModelDate& date);
   float SeriesValue() const;
 
   InflowDescription description_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "routing/descriptions/element_reader.h"
 #include "routing/flow_table.h"
 
 namespace zoravi {
@@ -37,6 +38,7 @@ double RuleOutflow(const RuleTable& rule, const ModelDate& date, double volume, 
 Reservoir::Reservoir(const ReservoirDescription& description, int subbasin_code,
                      const LakeSettings& lakes, float step_minutes, RunContext& run)
     : number_(description.number),
+      place_(description.place),
       step_seconds_(60.0 * step_minutes),
       volume_(description.initial_volume),
       lake_(LakeIf(lakes.switch_value != 0, description, subbasin_code, run)),
@@ -97,7 +99,11 @@ void Reservoir::AppendRecord(const ModelDate& date, const Terms& terms) {
     row[column++] = lake_area_ > 0 ? term / lake_area_ * 1000 : 0;
     row[column++] = term / step_seconds_;
   }
-  output_.AppendRecord(date, row);
+  AtPlace(place_, [&] { output_.AppendRecord(date, row); });
+}
+
+void Reservoir::FlushBuffer() {
+  AtPlace(place_, [&] { output_.FlushBuffer(); });
 }
 
 }  // namespace zoravi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "config/lake_settings.h"
 #include "framework/process/run_context.h"
@@ -27,7 +28,7 @@ class Reservoir {
   /// One step: `abstracted` m³ leave, `inflow` m³/s come in, and the outflow in m³/s is given. An
   /// initial pass gives the outflow without storing or releasing anything.
   double Balance(const ModelDate& date, double inflow, double abstracted);
-  void FlushBuffer() { output_.FlushBuffer(); }
+  void FlushBuffer();
 
   int number() const { return number_; }
   double volume() const { return volume_; }
@@ -50,6 +51,7 @@ class Reservoir {
   void AppendRecord(const ModelDate& date, const Terms& terms);
 
   int number_;
+  std::string place_;
   double step_seconds_;
   double volume_;         // m³
   double lake_area_ = 0;  // m², before the inflow and outflow of the step

@@ -28,8 +28,11 @@ double RuleTable::Flow(double control, int period) const {
     const Row& below = rows[upper - 1];
     const Row& above = rows[upper];
     if (below.control >= control) continue;
-    return Interpolate(below.control, below.flows[period], above.control, above.flows[period],
-                       control);
+    // The slope between two rows is a float, as the rule tables have always kept it.
+    const float rise = above.flows[period] - below.flows[period];
+    const float run = above.control - below.control;
+    const float slope = run == 0 ? 0 : rise / run;
+    return below.flows[period] + (control - below.control) * slope;
   }
   return 0;
 }
