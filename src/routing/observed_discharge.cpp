@@ -30,8 +30,7 @@ std::optional<ObservedDischarge> ObservedDischarge::Open(const RoutingSettings& 
   }
   if (!SeekDate(*series, start)) {
     Refuse(ExitCode::kRoutingInput, file, "the end of the file",
-           fmt::format("a row for the start date {}.{}.{}, {}. h", start.day, start.month,
-                       start.year, start.hour));
+           fmt::format("a row for the start date {}", DateText(start)));
   }
   return ObservedDischarge(std::move(*series), settings, out);
 }
@@ -76,8 +75,7 @@ float ObservedDischarge::ValueAt(const Gauge& gauge) const {
 
 void ObservedDischarge::BeginStep() {
   if (UsedUp()) {
-    fmt::print(*out_, "end of discharge file reached since {}.{}.{}, {}. h...\n", latest_date_.day,
-               latest_date_.month, latest_date_.year, latest_date_.hour);
+    fmt::print(*out_, "end of discharge file reached since {}...\n", DateText(latest_date_));
   }
   if (std::exchange(started_, true)) MoveWindows();
 }

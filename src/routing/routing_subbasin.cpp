@@ -8,6 +8,7 @@
 
 #include "framework/base/numbers.h"
 #include "routing/channel/wq_table_file.h"
+#include "routing/dated_series.h"
 #include "routing/descriptions/element_reader.h"
 
 namespace zoravi {
@@ -116,8 +117,7 @@ void RoutingSubbasin::Route(FlowTable& flows, const ModelDate& date) {
   const auto check = [&] {
     if (std::abs(flows.mean(index())) < kImpossibleFlow) return;
     Refuse(ExitCode::kUnexpected, place_,
-           fmt::format("a discharge of {:g} mm on {}.{}.{}, {}. h", flows.mean(index()), date.day,
-                       date.month, date.year, date.hour),
+           fmt::format("a discharge of {:g} mm on {}", flows.mean(index()), DateText(date)),
            "areas, inflows, rules and a stored state that give a possible one");
   };
   JoinChannels(flows);

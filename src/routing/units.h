@@ -2,12 +2,14 @@
 
 namespace zoravi {
 
-/// m³/s to mm per step over `area` km².
+/// m³/s to mm per step over `area` km². In one minute 1 m³/s spreads 60 m³ over the 10⁶ m² of a
+/// km², which is 0.06 mm.
 constexpr double FlowToMm(double flow, double area, double step_minutes) {
   return flow * 0.06 * step_minutes / area;
 }
 
-/// mm per step over `area` km² to m³/s.
+/// mm per step over `area` km² to m³/s. The factor is 1 / 0.06, rounded to nine digits as the
+/// model's results have always been computed.
 constexpr double MmToFlow(double depth, double area, double step_minutes) {
   return depth * area * 16.6666667 / step_minutes;
 }

@@ -109,6 +109,7 @@ Weights ThreeRegionWeights(double to_second, double to_third, double reach) {
                                      reach + to_third};
   for (double& distance : distances) distance = distance > 0 ? distance : 1;
   const double nearest = *std::min_element(distances.begin(), distances.end());
+  // The cosine runs over a quarter turn, π/2 to eight digits.
   const double offset = (0.9 - 0.5 * std::cos(nearest / reach * 1.5707963)) / (2 * reach);
   const auto pull = [&](int region) { return std::max(0.0, 1 / distances[region] - offset); };
 

@@ -24,12 +24,13 @@ void CreateSoilParameterGrids(RunContext& run, const ParameterTable<SoilTableEnt
   if (const Grid* root_depth = run.grids.FindGrid("root_depth1")) {  // m; none without land use
     derive("available_soil_moisture", ".$fk", "no free grid found in memory (at position 500\n",
            [&](const SoilTableEntry& soil, Cell cell) {
-             return (*root_depth)[cell] * soil.f_cap * 10;
+             return (*root_depth)[cell] * soil.f_cap * 10;  // m times per cent, in mm
            });
   }
   derive("hydraulic_conductivity", ".$k", kTableFull,
          [](const SoilTableEntry& soil, Cell) { return soil.ksat_sarvik; });
   derive("fillable_porosity", ".$na", kTableFull,
+         // From per cent to a share of the volume.
          [](const SoilTableEntry& soil, Cell) { return static_cast<float>(soil.m_sb * 0.01); });
 }
 

@@ -44,16 +44,21 @@ std::vector<IrrigationEvent> ReadEventTable(Scanner& section, int number, std::o
 IrrigationEntry ReadEntry(Scanner& section, int number, const Calendar& calendar,
                           std::ostream& out) {
   IrrigationEntry entry;
+  int method = 0;
   if (!(Take(section.Int(), entry.code) && Take(section.Word(), entry.name) &&
-        Take(section.Int(), entry.method) && Take(section.Int(), entry.origin) &&
+        Take(section.Int(), method) && Take(section.Int(), entry.origin) &&
         Take(section.Double(), entry.psi_dry) && Take(section.Double(), entry.psi_wet))) {
     Fail(kBad,
          "for irrigation code {}: code, name, method, origin, psi_dry, psi_wet\n"
          "could not be read correctly\n",
          number);
   }
-  if (entry.method == 1) entry.events = ReadEventTable(section, number, out);
-  if (entry.method == 2) entry.events = DescribedEvents(section.RestOfLine(), number, calendar);
+  entry.method = static_cast<IrrigationCalendarMethod>(method);
+  if (entry.method == IrrigationCalendarMethod::kTable) {
+    entry.events = ReadEventTable(section, number, out);
+  } else if (entry.method == IrrigationCalendarMethod::kDescriptions) {
+    entry.events = DescribedEvents(section.RestOfLine(), number, calendar);
+  }
   return entry;
 }
 

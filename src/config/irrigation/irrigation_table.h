@@ -11,10 +11,13 @@
 
 namespace zoravi {
 
+/// How an entry gives its calendar. Any other number gives none.
+enum class IrrigationCalendarMethod { kTable = 1, kDescriptions = 2 };
+
 struct IrrigationEntry {
   int code = 0;
   std::string name;
-  int method = 0;      // of the calendar: 1 a table, 2 descriptions, else there is none
+  IrrigationCalendarMethod method{};
   int origin = 0;      // of the water
   double psi_dry = 0;  // suction of the dry soil
   double psi_wet = 0;  // suction of the wet soil

@@ -41,16 +41,16 @@ LanduseGrids::LanduseGrids(RunContext& run, ParameterTables& tables)
   if (landuse.empty()) return;
   for (LanduseTableEntry& entry : table_.entries) SetPhenologyStartLimit(entry, run.time.start);
 
-  albedo = run.grids.FindGrid("albedo");
-  if (albedo == nullptr) {
+  albedo_ = run.grids.FindGrid("albedo");
+  if (albedo_ == nullptr) {
     Fail(ExitCode::kAlbedoGridMissing,
          "Albedo Grid not found for use within Landuse-Table.\n This grid must be read in as "
          "standard or variable grid (there, it can be created automatically)");
   }
   run.grids.RequireFreeEntry(kNoFreeGridForConfiguration);
-  evaporation_resistance = &Register(kEvaporationResistance);
+  evaporation_resistance_ = &Register(kEvaporationResistance);
   if (AnyEntry(table_, [](const auto& entry) { return entry.IsDynamic(); })) {
-    mean_temperature = &Register("TemperatureAVG");
+    mean_temperature_ = &Register("TemperatureAVG");
   }
   for (const Grid* grid : landuse) AddLayer(static_cast<int>(layers_.size()) + 1, *grid);
 }
@@ -79,7 +79,7 @@ void LanduseGrids::AddLayer(int number, const Grid& landuse) {
                      .vegetation_stop = find_or_add("VegetationStop"),
                      .vegetation_duration = find_or_add("VegetationDuration")});
   LanduseLayer& layer = layers_.back();
-  if (mean_temperature != nullptr) AddPhenology(layer);
+  if (mean_temperature_ != nullptr) AddPhenology(layer);
 
   const int day = JulianDayOfDate(run_.time.start);
   ForEachRow(run_.raster, [&](int row) {
@@ -154,8 +154,8 @@ void LanduseGrids::FillCell(const LanduseLayer& layer, Cell cell, int day) {
   layer.vegetation_stop[cell] = -1;
   layer.vegetation_duration[cell] = 0;
   if (layer.number == 1) {
-    (*evaporation_resistance)[cell] = std::max(season.Value(&Fixpoint::rs_evaporation), 0.F);
-    (*albedo)[cell] = season.Value(&Fixpoint::albedo);
+    (*evaporation_resistance_)[cell] = std::max(season.Value(&Fixpoint::rs_evaporation), 0.F);
+    (*albedo_)[cell] = season.Value(&Fixpoint::albedo);
   }
 }
 
@@ -167,7 +167,7 @@ void LanduseGrids::ClearCell(const LanduseLayer& layer, Cell cell) {
   if (const auto& grids = layer.phenology) {
     clear(grids->forcing_sum, grids->start_day, grids->chilling_sum, grids->forcing_threshold);
   }
-  if (layer.number == 1 && run_.raster.IsValid(cell)) clear(*evaporation_resistance, *albedo);
+  if (layer.number == 1 && run_.raster.IsValid(cell)) clear(*evaporation_resistance_, *albedo_);
 }
 
 void LanduseGrids::WriteLayer(const LanduseLayer& layer) {
@@ -182,7 +182,7 @@ void LanduseGrids::WriteLayer(const LanduseLayer& layer) {
   write(kInterceptionResistance, layer.interception_resistance);
   WriteStartTimes(layer, "_Start");
   if (layer.number == 1) {
-    WriteGrid(kEvaporationResistance, *evaporation_resistance, run_.raster, weights);
+    WriteGrid(kEvaporationResistance, *evaporation_resistance_, run_.raster, weights);
   }
   write(kRoughnessLength, layer.roughness_length);
 }

@@ -42,9 +42,10 @@ class LanduseGrids {
   void WriteFinalStartTimes() const;
 
   // Of the top layer; null without layers.
-  Grid* albedo = nullptr;
-  Grid* evaporation_resistance = nullptr;  // s/m
-  Grid* mean_temperature = nullptr;        // °C, of the day so far; null without dynamic phenology
+  Grid* albedo() const { return albedo_; }
+  Grid* evaporation_resistance() const { return evaporation_resistance_; }  // s/m
+  /// °C, of the day so far; null without dynamic phenology.
+  Grid* mean_temperature() const { return mean_temperature_; }
 
  private:
   Grid& Register(const std::string& name);
@@ -60,6 +61,9 @@ class LanduseGrids {
   ParameterTable<LanduseTableEntry>& table_;
   const Grid& elevation_;
   std::vector<LanduseLayer> layers_;
+  Grid* albedo_ = nullptr;
+  Grid* evaporation_resistance_ = nullptr;
+  Grid* mean_temperature_ = nullptr;
 };
 
 }  // namespace zoravi

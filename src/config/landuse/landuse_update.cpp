@@ -61,7 +61,7 @@ void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minu
 
 void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end) {
   const Raster& raster = run_.raster;
-  Grid* const mean_temperature = grids_.mean_temperature;
+  Grid* const mean_temperature = grids_.mean_temperature();
   if (mean_temperature != nullptr) AddToMeanTemperature(step_minutes);
 
   if (run_.time.EndsDay(date)) {
@@ -87,7 +87,7 @@ void LanduseUpdate::AddToMeanTemperature(int step_minutes) {
          "could not find grid with label \"temperature\". \nThis grid must be present (either by "
          "interpolating or by reading or as standard grid) for using dynamic phenology\n");
   }
-  Grid& mean = *grids_.mean_temperature;
+  Grid& mean = *grids_.mean_temperature();
   const auto minutes = static_cast<float>(step_minutes);
   ForEachValidCell(run_.raster, [&, minutes](Cell cell) {
     mean[cell] += minutes * (*temperature_)[cell] / kMinutesPerDay;
@@ -96,7 +96,7 @@ void LanduseUpdate::AddToMeanTemperature(int step_minutes) {
 
 void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
   // The phenology goes by the date of the step before: with daily steps it is a day behind.
-  if (grids_.mean_temperature != nullptr) {
+  if (grids_.mean_temperature() != nullptr) {
     UpdateLayerVegetation(Calendar::OfYear(run_.time.end.year).DayOfYear(previous_step_));
   }
   const int day = JulianDayOfDate(date);
@@ -113,7 +113,7 @@ void LanduseUpdate::UpdateLayerVegetation(int day) {
     for (const LanduseLayer& layer : grids_.layers()) {
       const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
       if (entry == nullptr || !entry->IsDynamic()) continue;
-      PhenologyDay today{.day = day, .temperature = (*grids_.mean_temperature)[cell]};
+      PhenologyDay today{.day = day, .temperature = (*grids_.mean_temperature())[cell]};
       if (root_zone_theta_ != nullptr) {
         today.moisture_factor = MoistureFactor((*root_zone_theta_)[cell], entry->h_redu_dry);
       }
@@ -129,7 +129,7 @@ void LanduseUpdate::UpdateCell(Cell cell, const ModelDate& date, int day, const 
   for (const LanduseLayer& layer : grids_.layers()) {
     const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
     if (entry == nullptr) {
-      if (layer.number == 1) (*grids_.albedo)[cell] = run_.raster.nodata();
+      if (layer.number == 1) (*grids_.albedo())[cell] = run_.raster.nodata();
       continue;
     }
     if (layer.root_depth[cell] > old_depth) {
@@ -151,8 +151,8 @@ void LanduseUpdate::UpdateLayer(const LanduseLayer& layer, const LanduseTableEnt
   const Season season = top ? grids_.SeasonAt(entry, layer, cell, day)
                             : grids_.LocatedSeasonAt(entry, layer, cell, day);
   if (top) {
-    (*grids_.albedo)[cell] = season.Value(&Fixpoint::albedo);
-    (*grids_.evaporation_resistance)[cell] = season.Value(&Fixpoint::rs_evaporation);
+    (*grids_.albedo())[cell] = season.Value(&Fixpoint::albedo);
+    (*grids_.evaporation_resistance())[cell] = season.Value(&Fixpoint::rs_evaporation);
   }
   layer.SetParameters(cell, season, date);
   FollowVegetationPeriod(layer, cell, season, day == entry.vegetation_reset_day);

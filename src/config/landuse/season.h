@@ -20,8 +20,8 @@ float MonthlyValue(const std::array<float, 12>& values, const ModelDate& date);
 
 /// What the fixpoint days of a land use depend on in one cell and layer.
 struct GrowingSite {
-  float elevation = 400;  // m
-  int start_day = -1;     // the phenological start; -1 until it is known
+  float elevation = kFixpointElevation;  // m
+  int start_day = -1;                    // the phenological start; -1 until it is known
   // Of LanduseMethod::kDegreeDays. Place 0 of `start_times` holds the forcing sum at which the
   // current interval began, place i the day of fixpoint i, or -1 until it is reached.
   float forcing_sum = 0;  // K d
@@ -30,7 +30,8 @@ struct GrowingSite {
 
 /// The day of a fixpoint at an elevation (m).
 inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
-  return std::int64_t{fixpoint.day} + WholePart(fixpoint.alt_dep * (elevation - 400.0));
+  return std::int64_t{fixpoint.day} +
+         WholePart(fixpoint.alt_dep * (elevation - kFixpointElevation));
 }
 
 /// Where a day lies among the fixpoints of a land use at a site. It is found once, and then gives

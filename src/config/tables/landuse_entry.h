@@ -9,6 +9,9 @@ namespace zoravi {
 /// The year of the fixpoints; a shorter one leaves its last day out.
 inline constexpr int kFixpointYear = 366;  // days
 
+/// The elevation at which the fixpoints fall on the days that the table gives.
+inline constexpr double kFixpointElevation = 400;  // m
+
 /// How the parameters of a land use follow the year.
 enum class LanduseMethod {
   kMonthly = 1,             // a one-line row: four fixpoints, and canopy resistances by month

@@ -44,7 +44,7 @@ struct SoilTableEntry {
   int method = 0;
   std::vector<int> layers_per_horizon{};
   std::vector<SoilLayer> layers{};  // from the top down
-  double k_reduction_base = 0;
+  double k_reduction_base = 0;      // the factor by which ksat falls in each m of depth
   double maxratio = 0;
   double p_macro_thresh = 1;  // m/s
   double macro_capacity = 0;  // m/s

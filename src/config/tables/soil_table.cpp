@@ -16,6 +16,7 @@ constexpr TableKind kSoilTable = {"Soil table", "values", ExitCode::kBadSoilTabl
 constexpr std::string_view kMethodWord = "MultipleHorizons";
 constexpr auto kLast = EntryReader::Occurrence::kLast;
 
+/// From two shares in per cent.
 float DrainablePorosity(const SoilTableEntry& soil) {
   return static_cast<float>((soil.m_sb - soil.f_cap) * 0.01);
 }
@@ -63,9 +64,10 @@ void ReadGrainSizeDist(const EntryReader& block, SoilTableEntry& soil) {
 }
 
 void ReadConstants(const EntryReader& block, SoilTableEntry& soil) {
-  constexpr double kMetrePerSecond = 3600000;  // mm/h
-  soil.p_macro_thresh = block.FirstItem("PMacroThresh", 1000.0) / kMetrePerSecond;
-  soil.macro_capacity = block.FirstItem("MacroCapacity", 0.0) / kMetrePerSecond;
+  // The table gives these two in mm/h.
+  constexpr double kMmPerHourInOneMetrePerSecond = 3600000;
+  soil.p_macro_thresh = block.FirstItem("PMacroThresh", 1000.0) / kMmPerHourInOneMetrePerSecond;
+  soil.macro_capacity = block.FirstItem("MacroCapacity", 0.0) / kMmPerHourInOneMetrePerSecond;
   soil.capacity_redu = block.FirstItem("CapacityRedu", 1.0);
   soil.macro_depth = block.FirstItem("MacroDepth", 1.0);
   soil.maxratio = block.FirstItem("maxratio", 1000.0);

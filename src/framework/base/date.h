@@ -20,7 +20,7 @@ struct ModelDate {
 
 /// Orders dates. Every month counts 31 days, so a difference is no number of hours.
 constexpr std::int64_t TimeIndex(const ModelDate& date) {
-  return date.year * std::int64_t{8928} + date.month * std::int64_t{744} +
+  return date.year * std::int64_t{12 * 31 * 24} + date.month * std::int64_t{31 * 24} +
          date.day * std::int64_t{24} + date.hour;
 }
 

@@ -12,6 +12,7 @@ namespace vector_math_detail {
 // ln 2 in two parts. The first is short enough for its product with any exponent to be exact.
 inline constexpr double kLn2High = 0x1.62e42feep-1;
 inline constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
+inline constexpr double kInverseLn2 = 0x1.71547652b82fep0;
 inline constexpr int kFractionBits = 52;
 inline constexpr std::uint64_t kExponentBias = 1023;
 // A small number that is added to this is rounded to a whole one, which the lowest bits then hold.
@@ -42,7 +43,7 @@ inline double Exp(double x) {
   x = x > 710 ? 710 : x;
 
   // e^x = 2^k e^r, with r so small that its Taylor series can end at the 13th power.
-  const double k = Round(x * 0x1.71547652b82fep0);
+  const double k = Round(x * kInverseLn2);
   const double r = (x - k * kLn2High) - k * kLn2Low;
   const double r2 = r * r;
   const double r4 = r2 * r2;

@@ -14,6 +14,7 @@ std::optional<TableFileReader> TableFileReader::Open(const std::string& path,
   if (!file) return std::nullopt;
   TableFileReader reader(path);
   reader.ReadHeader(file);
+  // A row takes 4 bytes for each value and 16 for its date.
   reader.capacity_ = std::max<std::size_t>(1, chunk_bytes / (4 * reader.columns_ + 16));
   if (!reader.LoadChunk()) {
     Refuse(ExitCode::kTableRowUnreadable, fmt::format("{}, line {}", path, reader.line_number_),

@@ -21,6 +21,7 @@ SectionFlow ManningIteration(double discharge, double velocity, const FlowSectio
     flow.depth = area / section.width;
     const double perimeter = 2 * flow.depth + section.width;
     flow.radius = perimeter > 0 ? area / perimeter : 0;
+    // The exponent of the radius is 2/3 to five digits.
     flow.velocity =
         flow.radius > 0 ? section.strickler * std::pow(flow.radius, 0.66667) * root_slope : 0;
     if (std::abs(flow.velocity - previous) <= kVelocityTolerance) break;

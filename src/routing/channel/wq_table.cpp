@@ -47,6 +47,7 @@ void WqTable::ComputeRows(const ChannelParameters& channel) {
   for (auto row = rows_.rbegin(); row != rows_.rend(); ++row, log_discharge -= log_step_) {
     const double specific_discharge = std::exp(log_discharge);
     row->specific_discharge = static_cast<float>(specific_discharge);
+    // l/s/km² over the catchment's km² are l/s; a thousandth of that is m³/s.
     row->flow = SolveUniformFlow(specific_discharge / 1000 * channel.area, velocity, channel.shape);
     // The table keeps the mean velocity as a float, and the travel time follows from that.
     row->travel_time = channel.length / static_cast<float>(row->flow.Velocity()) / 3600;
@@ -79,6 +80,7 @@ void WqTable::DivideChannel() {
 }
 
 const WqRow& WqTable::FindRow(float flow) const {
+  // 1 mm per minute is 1000 m³ per km² in 60 s, or 16 666.7 l/s/km².
   const double specific_discharge = std::max(flow * (16666.668 / step_minutes_), 1e-7);
   const int number = WholePart(std::ceil(std::log(specific_discharge / layout_.q_min) / log_step_));
   return rows_[std::clamp(number, 1, static_cast<int>(rows_.size())) - 1];

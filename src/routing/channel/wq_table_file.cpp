@@ -57,6 +57,7 @@ std::string TableLines(const Channel& channel) {
       "{0}\n",
       std::string(79, '-'));
   int number = 0;
+  // 1 l/s/km² is 10⁻⁹ m/s, or 0.0036 mm/h.
   for (const WqRow& row : channel.table().rows()) {
     const UniformFlow& flow = row.flow;
     text += fmt::format(

@@ -46,7 +46,8 @@ struct InflowDescription {
   ChannelParameters channel;
 };
 
-/// A share of the flow above a minimum.
+/// A share of the flow above a minimum. The two flows are in mm per step, or in m³/s where the
+/// description says so.
 struct AbstractionShare {
   float minimum_flow = 0;  // that stays in the river
   float fraction = 0;

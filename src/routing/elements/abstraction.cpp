@@ -42,8 +42,7 @@ void Abstraction::OpenSeries(const ModelDate& start) {
     Fail(ExitCode::kRoutingFileNotOpened, "error opening {} for abstraction {}\n", file, number());
   }
   if (!SeekDate(*series_, start)) {
-    Fail(ExitCode::kRoutingInput, "starting date {}.{}.{}, {}. h in {} not found.\n", start.day,
-         start.month, start.year, start.hour, file);
+    Fail(ExitCode::kRoutingInput, "starting date {} in {} not found.\n", DateText(start), file);
   }
   if (description_.column < 0 || description_.column >= series_->columns()) {
     Refuse(ExitCode::kRoutingInput, description_.place,

@@ -33,9 +33,8 @@ void Inflow::OpenSeries(const ModelDate& start) {
   }
   SkipToStartLine();
   if (!SeekDate(*series_, start)) {
-    Fail(ExitCode::kRoutingInput,
-         "starting date {}.{}.{}, {}. h in {} not found (search started at row {})\n", start.day,
-         start.month, start.year, start.hour, file, description_.start_line);
+    Fail(ExitCode::kRoutingInput, "starting date {} in {} not found (search started at row {})\n",
+         DateText(start), file, description_.start_line);
   }
   const int column = description_.column;
   if (column < kFirstValueColumn || column - kFirstValueColumn >= series_->columns()) {

@@ -97,6 +97,7 @@ void Lake::ListCells(const Raster& raster, const Box& box) {
   std::sort(sorted_beds_.begin(), sorted_beds_.end());
 }
 
+/// The search for the top starts at 0 m, and that for the lowest bed at 9999 m.
 void Lake::BuildTable(std::string_view place) {
   double top = 0;
   for (const LakeCell& cell : cells_) top = std::max(top, FullLevel(cell));

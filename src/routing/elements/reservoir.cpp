@@ -96,7 +96,7 @@ void Reservoir::AppendRecord(const ModelDate& date, const Terms& terms) {
        {terms.inflow, terms.outflow, kIrrigation, terms.groundwater, terms.evaporation,
         terms.precipitation, terms.change, terms.abstracted, terms.error}) {
     row[column++] = term;
-    row[column++] = lake_area_ > 0 ? term / lake_area_ * 1000 : 0;
+    row[column++] = lake_area_ > 0 ? term / lake_area_ * 1000 : 0;  // m³ over m², in mm
     row[column++] = term / step_seconds_;
   }
   AtPlace(place_, [&] { output_.AppendRecord(date, row); });

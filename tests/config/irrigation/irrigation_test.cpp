@@ -52,7 +52,8 @@ TEST_F(IrrigationTest, ReadsEachKindOfEntry) {
       "9 maize 2 1 4 1 starting from 5 1 with 8 mm 1 times every 3 days\n"
       "4 lawn 3 1 2 1\n");
   ASSERT_EQ(table.entries.size(), 3U);
-  EXPECT_THAT(table.entries[0], testing::FieldsAre(7, "beets", 1, 2, 3.5, 0.5, testing::_));
+  EXPECT_THAT(table.entries[0], testing::FieldsAre(7, "beets", IrrigationCalendarMethod::kTable, 2,
+                                                   3.5, 0.5, testing::_));
   EXPECT_EQ(Listed(table.entries[0].events), "6/1=10 7/1=12.5 ");
   EXPECT_EQ(Listed(table.entries[1].events), "5/1=8 ");
   EXPECT_EQ(Listed(table.entries[2].events), "");
