@@ -39,9 +39,15 @@ TEST(RuleOutflow, InterpolatesWithinThePeriodAndSpills) {
                          {{2001, 1, 1, 1}, 100, 0, 0},
                          {{2001, 1, 1, 1}, 300, 10, 3 + 100 * double{0.005F}},
                          {{2001, 1, 1, 1}, 300, 11, 11},
-                         {{2001, 12, 31, 1}, 150, 0, 15}}) {
+                         {{2001, 12, 31, 1}, 150, 0, 15},
+                         // Above the last row, a negative inflow keeps it from spilling.
+                         {{2001, 1, 1, 1}, 500, -20, 3 + 300 * double{0.005F}}}) {
     EXPECT_DOUBLE_EQ(RuleOutflow(rule, c.date, c.volume, c.inflow, 10), c.outflow) << c.volume;
   }
+  const ControlFile one_row("c", "[abstraction_rule_reservoir_1]\n1\n100 7\n");
+  const RuleTable single = RuleReader(one_row, "reservoir", 1, "").ReadTable();
+  EXPECT_EQ(RuleOutflow(single, {2001, 1, 1, 1}, 500, -50, 10), 0);
+  EXPECT_EQ(RuleOutflow(single, {2001, 1, 1, 1}, 95, 1, 10), 1);
 }
 
 TEST_F(ReservoirTest, ActInSeriesAndTheLastOneSuppliesTheAbstractions) {

@@ -32,7 +32,10 @@ std::optional<Lake> LakeIf(bool on, const ReservoirDescription& description, int
 double RuleOutflow(const RuleTable& rule, const ModelDate& date, double volume, double inflow,
                    double step_seconds) {
   const bool spills = rule.Exceeds(volume + inflow * step_seconds);
-  return std::min(spills ? inflow : rule.Flow(volume, rule.PeriodOf(date)), volume / step_seconds);
+  // A reservoir above its last row that does not spill has a negative inflow; its rule goes on
+  // along the slope below that row.
+  return std::min(spills ? inflow : rule.Interpolate(volume, rule.PeriodOf(date)),
+                  volume / step_seconds);
 }
 
 Reservoir::Reservoir(const ReservoirDescription& description, int subbasin_code,

@@ -22,8 +22,7 @@ int RuleTable::PeriodOf(const ModelDate& date) const {
   return static_cast<int>(period - period_ends.begin());
 }
 
-double RuleTable::Flow(double control, int period) const {
-  if (Exceeds(control)) return rows.back().flows[period];
+double RuleTable::Interpolate(double control, int period) const {
   for (std::size_t upper = rows.size() - 1; upper > 0; --upper) {
     const Row& below = rows[upper - 1];
     const Row& above = rows[upper];

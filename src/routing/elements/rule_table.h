@@ -26,7 +26,11 @@ struct RuleTable {
   int PeriodOf(const ModelDate& date) const;
   bool Exceeds(double control) const { return control > rows.back().control; }
   /// m³/s: 0 up to the first row, and the flow of the last row beyond that one.
-  double Flow(double control, int period) const;
+  double Flow(double control, int period) const {
+    return Exceeds(control) ? rows.back().flows[period] : Interpolate(control, period);
+  }
+  /// m³/s: 0 up to the first row, and beyond the last one the line through the two rows before.
+  double Interpolate(double control, int period) const;
 };
 
 /// The section of a rule. `element` is the place of its reservoir or abstraction.
