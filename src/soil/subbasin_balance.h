@@ -63,10 +63,13 @@ inline void BalanceSubbasin(SoilSubbasin& subbasin, const CellMeans& cells, floa
     return;
   }
   subbasin.baseflow = Baseflow(subbasin);
-  subbasin.delayed_baseflow = NextOutflow(subbasin.delayed_baseflow, cells.leakage,
-                                          parameters.delayed_minutes, step_minutes);
+  // The subbasin keeps these two means, like all its values, in single precision.
+  const auto recharge = static_cast<float>(cells.recharge);
+  const auto leakage = static_cast<float>(cells.leakage);
+  subbasin.delayed_baseflow =
+      NextOutflow(subbasin.delayed_baseflow, leakage, parameters.delayed_minutes, step_minutes);
   subbasin.mean_deficit =
-      static_cast<float>(cells.deficit + subbasin.baseflow - cells.recharge + cells.leakage);
+      static_cast<float>(cells.deficit + subbasin.baseflow - recharge + leakage);
 }
 
 }  // namespace zoravi

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "soil/cell_balance.h"
@@ -168,6 +169,25 @@ TEST(SubbasinBalance, BaseflowFollowsTheDeficitOfTheStepBefore) {
   EXPECT_NEAR(subbasin.Runoff(),
               (5 - 4 * std::exp(-1)) + 0.5 + baseflow + (0.1 + 0.3 * std::exp(-0.5)), 1e-6);
   EXPECT_NEAR(subbasin.mean_deficit, 104 + baseflow - 2 + 0.1, 1e-5);
+}
+
+TEST(SubbasinBalance, KeepsTheMeanRechargeAndLeakageAsFloats) {
+  // 0.5 + 0.75 * 2^-25 is 0.5 as a float, but 1 less it is not 0.5 as a float.
+  const double above_half = 0.5 + 0.75 * std::ldexp(1.0, -25);
+  struct Case {
+    double recharge, leakage;
+    float mean_deficit;
+  };
+  for (const Case& c : {Case{above_half, 0, 0.5F}, Case{1.5, above_half, 0}}) {
+    SoilSubbasin subbasin{.parameters = kParameters};
+    const CellMeans cells{.arriving_runoff = 0,
+                          .interflow = 0,
+                          .deficit = 1,
+                          .recharge = c.recharge,
+                          .leakage = c.leakage};
+    BalanceSubbasin(subbasin, cells, 60);
+    EXPECT_EQ(subbasin.mean_deficit, c.mean_deficit) << c.recharge;
+  }
 }
 
 TEST(GreenAmpt, FillablePorosityHasADrainedAndADriedPart) {
