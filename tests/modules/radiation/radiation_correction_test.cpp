@@ -146,8 +146,8 @@ TEST_F(RadiationCorrectionTest, MethodChoosesShadowsAndTemperature) {
   }
 }
 
-// The factor of one sub-step is R0 · q / (R0 · cos z), with q = cos z · cos s + cos(A - a) · sin z ·
-// sin s in double precision, rounded to float only then.
+// The factor of one sub-step is R0 q / (R0 cos z), where q = cos z cos s + cos(A - a) sin z sin s
+// is worked out in double precision and only then rounded to float.
 TEST(RadiationCorrection, IncidenceIsRoundedToFloatOnlyOnceComputed) {
   constexpr int kCells = 60;
   TestRun run{{std::vector<float>(kCells, 1)}};
@@ -169,9 +169,9 @@ TEST(RadiationCorrection, IncidenceIsRoundedToFloatOnlyOnceComputed) {
   for (int i = 0; i < kCells; ++i) {
     const double s = slopes[0][i] * kPi / 180;
     const double a = aspects[0][i] * kPi / 180;
-    const auto q = static_cast<float>(std::cos(zenith) * std::cos(s) +
-                                      std::cos(sun.position.azimuth - a) * std::sin(zenith) *
-                                          std::sin(s));
+    const auto q =
+        static_cast<float>(std::cos(zenith) * std::cos(s) +
+                           std::cos(sun.position.azimuth - a) * std::sin(zenith) * std::sin(s));
     const auto received =
         static_cast<float>(sun.clear_sky * std::min<double>(q, 5 * std::cos(zenith)));
     const Cell cell{1, i + 1};
