@@ -33,12 +33,13 @@ RadiationSettings RadiationCorrection::ReadSettings(ModuleSection& section) cons
 RadiationCorrection::Normals RadiationCorrection::ComputeNormals() const {
   const Grid& aspect = RequireGrid("slope_aspect");
   const Grid& slope = RequireGrid("slope_angle");
-  Normals normals{raster().NewGrid(), raster().NewGrid(), raster().NewGrid()};
+  Normals normals{raster().NewGrid<double>(), raster().NewGrid<double>(),
+                  raster().NewGrid<double>()};
   ForEachValidCell(raster(), [&](Cell cell) {
     const Direction normal = DirectionOf(aspect[cell] * kPi / 180, slope[cell] * kPi / 180);
-    normals.east[cell] = static_cast<float>(normal.east);
-    normals.north[cell] = static_cast<float>(normal.north);
-    normals.up[cell] = static_cast<float>(normal.up);
+    normals.east[cell] = normal.east;
+    normals.north[cell] = normal.north;
+    normals.up[cell] = normal.up;
   });
   return normals;
 }

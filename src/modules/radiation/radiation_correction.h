@@ -27,11 +27,12 @@ class RadiationCorrection : public ProcessModule {
   }
 
  private:
-  /// The normal of each cell's surface.
+  /// The normal of each cell's surface, in double precision: rounded to float, it would move the
+  /// cosine of the incidence by up to several units in its last place.
   struct Normals {
-    Grid east;
-    Grid north;
-    Grid up;
+    Matrix<double> east;
+    Matrix<double> north;
+    Matrix<double> up;
   };
 
   RadiationSettings ReadSettings(ModuleSection& section) const;

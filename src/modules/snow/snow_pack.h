@@ -84,7 +84,7 @@ inline bool RenewsSurface(const SnowPackParameters& snow, float temperature, flo
 /// 1956).
 inline float SnowAlbedo(const SnowPackParameters& snow, float temperature, float age) {
   const double decay = temperature > 0 ? -0.05 : -0.12;  // per day
-  const double range = snow.fresh_snow_albedo - snow.old_snow_albedo;
+  const double range = static_cast<double>(snow.fresh_snow_albedo) - snow.old_snow_albedo;
   return static_cast<float>(snow.old_snow_albedo + range * Exp(decay * age));
 }
 

@@ -146,6 +146,39 @@ TEST_F(RadiationCorrectionTest, MethodChoosesShadowsAndTemperature) {
   }
 }
 
+// The factor of one sub-step is R0 q / (R0 cos z), where q = cos z cos s + cos(A - a) sin z sin s
+// is worked out in double precision and only then rounded to float.
+TEST(RadiationCorrection, IncidenceIsRoundedToFloatOnlyOnceComputed) {
+  constexpr int kCells = 60;
+  TestRun run{{std::vector<float>(kCells, 1)}};
+  Rows slopes{std::vector<float>(kCells)};
+  Rows aspects{std::vector<float>(kCells)};
+  for (int i = 0; i < kCells; ++i) {
+    slopes[0][i] = 1.7F + 0.73F * static_cast<float>(i);
+    aspects[0][i] = 5.9F * static_cast<float>(i);
+  }
+  run.AddGrid(kElevationModel, 0);
+  run.AddGrid("slope_angle", slopes);
+  run.AddGrid("slope_aspect", aspects);
+  run.SetControlFile("[radiation_correction]\n1\n60\n3\nt.grd\n0\n2\nf.grd\n0\ns.grd\n0\n1\n1\n");
+  run.Build<RadiationCorrection>()->RunTimeStep(kWinterNoon);
+
+  const Sunlight sun = SubSteps(kWinterNoon, run.context.location, 13, 60, 1).Sun();
+  const double zenith = kPi / 2 - sun.position.elevation;
+  const auto level = static_cast<float>(sun.clear_sky * std::cos(zenith));
+  for (int i = 0; i < kCells; ++i) {
+    const double s = slopes[0][i] * kPi / 180;
+    const double a = aspects[0][i] * kPi / 180;
+    const auto q =
+        static_cast<float>(std::cos(zenith) * std::cos(s) +
+                           std::cos(sun.position.azimuth - a) * std::sin(zenith) * std::sin(s));
+    const auto received =
+        static_cast<float>(sun.clear_sky * std::min<double>(q, 5 * std::cos(zenith)));
+    const Cell cell{1, i + 1};
+    EXPECT_EQ(run.grid("radiation_correction")[cell], q > 0 ? received / level : 0) << i;
+  }
+}
+
 TEST_F(RadiationCorrectionTest, RaysSeeALakeBedThatIsLoweredAfterSetUp) {
   const auto module = Build({});
   elevation[kLevel] = -60;

@@ -52,6 +52,15 @@ TEST(SnowPack, AlbedoDecaysWithAge) {
   EXPECT_NEAR(SnowAlbedo(kSnow, 0.1F, 10), 0.4 + 0.5 * 0.6065307, 1e-6);
 }
 
+// In single precision 0.95 - 0.4 rounds, and fresh snow would come out a step below 0.95.
+TEST(SnowPack, FreshSnowHasExactlyTheAlbedoOfFreshSnow) {
+  SnowPackParameters snow = kSnow;
+  snow.fresh_snow_albedo = 0.95F;
+  EXPECT_EQ(SnowAlbedo(snow, 0, 0), 0.95F);
+  snow.old_snow_albedo = 0.35F;
+  EXPECT_EQ(SnowAlbedo(snow, 0, 0), 0.95F);
+}
+
 TEST(SeasonalFactor, CountsEveryMonthAsLongAsTheCurrentOne) {
   const SeasonalFactor factor{1, 5};
   EXPECT_FLOAT_EQ(factor.At({2004, 3, 18, 24}), 3);
