@@ -20,23 +20,26 @@ inline void Rebalance(RootZone zone, float old_depth, float new_depth) {
   const double before = zone.capacity;
   if (new_depth == old_depth || before == 0) return;
   const double after = before * new_depth / old_depth;
-  const double gain = after - before;
   const double moisture = zone.moisture;
   const double inactive = zone.inactive_capacity;
   const double inactive_moisture = zone.inactive_moisture;
 
-  if (gain < 0) {
-    zone.inactive_moisture =
-        static_cast<float>((inactive * inactive_moisture - gain * moisture) / (inactive - gain));
-    zone.inactive_capacity = static_cast<float>(inactive - gain);
-  } else if (gain <= inactive) {
-    zone.moisture = static_cast<float>((before * moisture + gain * inactive_moisture) / after);
-    zone.inactive_capacity = static_cast<float>(inactive - gain);
-  } else {
-    const double deficit = (1 - moisture) * before + (1 - inactive_moisture) * inactive;  // mm
-    zone.moisture = static_cast<float>(1 - deficit / after);
-    zone.inactive_capacity = 0;
-    zone.inactive_moisture = 1;
+  // The order of each sum decides how it rounds, and stays as it is.
+  if (after > before) {
+    if (inactive + before >= after) {
+      zone.moisture =
+          static_cast<float>((before * moisture + (after - before) * inactive_moisture) / after);
+      zone.inactive_capacity = static_cast<float>(inactive - (after - before));
+    } else {
+      zone.moisture = static_cast<float>(
+          ((moisture - 1) * before + (inactive_moisture - 1) * inactive + after) / after);
+      zone.inactive_capacity = 0;
+      zone.inactive_moisture = 1;
+    }
+  } else if (after < before) {
+    zone.inactive_moisture = static_cast<float>(
+        (inactive * inactive_moisture + (before - after) * moisture) / (inactive + before - after));
+    zone.inactive_capacity = static_cast<float>(inactive + (before - after));
   }
   zone.saturated_share = static_cast<float>((zone.saturated_share - 1.0) * before / after + 1);
   zone.capacity = static_cast<float>(after);

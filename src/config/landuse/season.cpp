@@ -51,11 +51,11 @@ float MonthlyValue(const std::array<float, 12>& values, const ModelDate& date) {
                                         values[month % 12], date.day + (before_node ? length : 0)));
 }
 
-void Season::Weigh(int next, double x0, double x1, double x) {
+void Season::Place(int next, double x0, double x1, double x) {
   next_ = &entry_.fixpoints[next];
-  if (x1 == x0) return;
-  next_weight_ = (x - x0) / (x1 - x0);
-  last_weight_ = 1 - next_weight_;
+  from_ = x0;
+  to_ = x1;
+  at_ = x;
 }
 
 // The interval ends at the first fixpoint that is still to come or not yet known. The search goes
@@ -81,7 +81,7 @@ void Season::FindFixpointInterval(const GrowingSite& site) {
   mark_ = next;
   mark_day_ = next_day;
   const bool dormant = next == entry_.phenology.t_start_index;  // nothing changes before the start
-  Weigh(next, last_day, dormant ? last_day : next_day, day_);
+  Place(next, last_day, dormant ? last_day : next_day, day_);
 }
 
 // The last interval goes on beyond its fixpoint.
@@ -95,9 +95,9 @@ void Season::FindStartTimeInterval(const GrowingSite& site) {
 
   const float threshold = entry_.fixpoints[next].forcing_threshold;
   if (threshold > 0) {
-    Weigh(next, times[0], threshold, site.forcing_sum);
+    Place(next, times[0], threshold, site.forcing_sum);
   } else {
-    Weigh(next, times[next - 1], times[next], day_);
+    Place(next, times[next - 1], times[next], day_);
   }
 }
 

@@ -49,8 +49,8 @@ class Season {
   }
 
   float Value(LanduseParameter parameter) const {
-    return static_cast<float>(next_[0].*parameter * next_weight_ +
-                              next_[-1].*parameter * last_weight_);
+    return static_cast<float>(
+        Interpolate(from_, next_[-1].*parameter, to_, next_[0].*parameter, at_));
   }
   /// In s/m; `date` is that of the season's day.
   float CanopyResistance(const ModelDate& date) const {
@@ -78,14 +78,16 @@ class Season {
   void FindFixpointInterval(const GrowingSite& site);
   void FindStartTimeInterval(const GrowingSite& site);
   /// Places `x` between the fixpoint before `next`, at `x0`, and `next`, at `x1`.
-  void Weigh(int next, double x0, double x1, double x);
+  void Place(int next, double x0, double x1, double x);
 
   const LanduseTableEntry& entry_;
   int day_;  // after the last fixpoint: counted back from the end of the year
 
+  // Each value is interpolated on its own, the same way at every place, so that it rounds alike.
   const Fixpoint* next_ = nullptr;
-  double next_weight_ = 0;
-  double last_weight_ = 1;
+  double from_ = 0;  // where the fixpoint before `next_` lies: a day, or a sum of forcing
+  double to_ = 0;    // where `next_` lies; equal to `from_` when the value holds
+  double at_ = 0;
 
   // The fixpoint by which the vegetation period is told, and its day at the site.
   int mark_ = 0;

@@ -25,5 +25,17 @@ TEST(RootZone, FollowsTheRootDepth) {
   }
 }
 
+// By hand: 50 mm shrink to 8.33 mm, and (25 × 0.7 + 41.67 × 0.3) / (25 + 41.67) = 0.45; 110 mm grow
+// to 146.67 mm with no inactive zone, and ((0.3 - 1) × 110 + 146.67) / 146.67 = 0.475.
+TEST(RootZone, RoundsTheMixedMoisturesAsTheyAreSummed) {
+  float capacity = 50, moisture = 0.3F, share = 1, inactive = 25, inactive_moisture = 0.7F;
+  Rebalance({capacity, moisture, share, inactive, inactive_moisture}, 1.5, 0.25);
+  EXPECT_EQ(inactive_moisture, 0.45F);
+
+  capacity = 110, moisture = 0.3F, inactive = 0, inactive_moisture = 0.5;
+  Rebalance({capacity, moisture, share, inactive, inactive_moisture}, 0.75, 1);
+  EXPECT_EQ(moisture, 0.475F);
+}
+
 }  // namespace
 }  // namespace zoravi::test

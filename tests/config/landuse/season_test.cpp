@@ -42,6 +42,9 @@ TEST(Season, InterpolatesAcrossTheTurnOfTheYear) {
   EXPECT_FLOAT_EQ(Lai(entry, 50), 50.F / 166);
   EXPECT_FLOAT_EQ(Lai(Landuse("JulDays = 180; LAI = 2;"), 300), 2);
 
+  // The exact value (0.25 × 3 + 0.1 × 43) / 46 = 0.10978261 lies nearest to this float.
+  EXPECT_EQ(Lai(Landuse("JulDays = 1 47; LAI = 0.1 0.25;"), 4), 0.109782606F);
+
   const LanduseTableEntry mown = Landuse("JulDays = 100 200 200 300;");
   EXPECT_FLOAT_EQ(Lai(mown, 200), 1);
   EXPECT_FLOAT_EQ(Lai(mown, 201), 2.01F);
