@@ -1,5 +1,7 @@
 #include <fmt/core.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -56,11 +58,22 @@ ExitCode RunControlFile(const std::optional<std::string>& path) {
   return result;
 }
 
+/// Threads that spin while they wait for work take the cores from others, and on a shared machine
+/// from their own team: a step holds some twenty short parallel loops, and each one ends only when
+/// its last thread has been given a core. The OpenMP runtime reads its settings before main, so
+/// the program starts itself once more with sleeping threads, unless the user has chosen.
+void WaitPassivelyUnlessChosen(char* argv[]) {
+  if (std::getenv("OMP_WAIT_POLICY") != nullptr) return;
+  setenv("OMP_WAIT_POLICY", "passive", 1);
+  execv("/proc/self/exe", argv);  // returns only when it fails, and then the run goes on as it is
+}
+
 }  // namespace
 }  // namespace zoravi
 
 int main(int argc, char* argv[]) {
   using zoravi::ExitCode;
+  zoravi::WaitPassivelyUnlessChosen(argv);
   zoravi::PrintBanner();
   try {
     ExitCode result = argc < 2 ? zoravi::RunControlFile(std::nullopt) : ExitCode::kSuccess;

@@ -78,28 +78,36 @@ void Interpolator::OpenInputs() {
   if (settings_.method == InterpolationMethod::kListedGrids) inputs_.OpenGridList();
 }
 
-void Interpolator::InterpolateStep() {
-  const ModelDate& date = inputs_.date();
-  run_.ReportProgress(settings_.name, date, scenario_ ? "using scenarios!" : "");
-  if (scenario_) scenario_->BeginStep(date);
+void Interpolator::ReportProgress() const {
+  run_.ReportProgress(settings_.name, inputs_.date(), scenario_ ? "using scenarios!" : "");
+}
 
-  const std::optional<float> uniform = UniformValue();
-  const bool leave_copy = NextStepMayKeepValues();
-  if (!uniform) method_->BeginStep();
-  ForEachRow(run_.raster, [&](int row) {
-    if (uniform) {
-      ForEachValidCell(run_.raster, row, [&](Cell cell) { result_[cell] = *uniform; });
-    } else {
-      method_->InterpolateRow(row, result_[row]);
-    }
-    FinishRow(row);
-    if (leave_copy) std::copy_n(result_[row], run_.raster.columns() + 1, previous_[row]);
-    result_.SumRow(row);
-  });
-  if (!uniform) method_->EndStep();
+bool Interpolator::MayPrintWhenBeginning() const {
+  return scenario_ || settings_.method == InterpolationMethod::kListedGrids;
+}
 
+void Interpolator::BeginStep() {
+  if (scenario_) scenario_->BeginStep(inputs_.date());
+  uniform_ = UniformValue();
+  leave_copy_ = NextStepMayKeepValues();
+  if (!uniform_) method_->BeginStep();
+}
+
+void Interpolator::InterpolateRow(int row) {
+  if (uniform_) {
+    ForEachValidCell(run_.raster, row, [&](Cell cell) { result_[cell] = *uniform_; });
+  } else {
+    method_->InterpolateRow(row, result_[row]);
+  }
+  FinishRow(row);
+  if (leave_copy_) std::copy_n(result_[row], run_.raster.columns() + 1, previous_[row]);
+  result_.SumRow(row);
+}
+
+void Interpolator::EndStep() {
+  if (!uniform_) method_->EndStep();
   is_first_step_ = false;
-  result_.Record(date);
+  result_.Record(inputs_.date());
 }
 
 /// The value of all cells when the stations agree, as they do on every dry day. Where gradients are

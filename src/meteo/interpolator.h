@@ -24,8 +24,17 @@ class Interpolator {
   const MeteoInputs& inputs() const { return inputs_; }
   MeteoInputs& inputs() { return inputs_; }
 
-  /// Computes the grid of the current record and writes the outputs that are due.
-  void InterpolateStep();
+  // A step, for the current record: the progress line, then BeginStep, every row once, and EndStep,
+  // which writes the outputs that are due. The rows of several variables may be computed in one
+  // walk.
+  void ReportProgress() const;
+  /// Whether BeginStep may write to the log, as when it reads a grid.
+  bool MayPrintWhenBeginning() const;
+  void BeginStep();
+  /// Called from the parallel walk.
+  void InterpolateRow(int row);
+  void EndStep();
+
   /// The value of the current record at a place, in metres, that may lie outside the raster;
   /// nothing where the method finds none.
   std::optional<float> InterpolateAtPoint(float x, float y, float altitude) const;
@@ -56,6 +65,8 @@ class Interpolator {
   // copy.
   Grid previous_;
   bool is_first_step_ = true;
+  std::optional<float> uniform_;  // of the current step
+  bool leave_copy_ = false;
 };
 
 }  // namespace zoravi

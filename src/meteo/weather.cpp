@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "framework/base/log.h"
+#include "framework/grid/walk.h"
 
 namespace zoravi {
 
-Weather::Weather(RunContext& run, const RegressionRegions& regions) : time_(run.time) {
+Weather::Weather(RunContext& run, const RegressionRegions& regions)
+    : time_(run.time), raster_(run.raster) {
   for (const std::string& name : run.meteo_names) {
     run.grids.RequireFreeEntry(kNoFreeGridForInterpolator);
     PrintBuildStamp(run.out, "meteoint");
@@ -32,13 +34,38 @@ bool Weather::DataEndEarly() const {
          });
 }
 
-// Each variable checks its date just before its own step, so that those before it have computed
-// and written theirs when one is out of step.
+// The variables are computed in one walk over the rows, yet each one reports, checks its date and
+// writes as if it ran alone: when a variable is out of step, or fails as it begins, or may write to
+// the log as it begins, those before it compute and write theirs first.
 void Weather::InterpolateStep() {
+  std::vector<Begun> begun;
   for (const auto& interpolator : interpolators_) {
+    if (!IsInStep(*interpolator) || interpolator->MayPrintWhenBeginning()) Finish(begun);
     CheckDate(*interpolator);
-    interpolator->InterpolateStep();
+    const bool reported = begun.empty();
+    if (reported) interpolator->ReportProgress();
+    try {
+      interpolator->BeginStep();
+    } catch (...) {
+      Finish(begun);
+      if (!reported) interpolator->ReportProgress();
+      throw;
+    }
+    begun.push_back({interpolator.get(), reported});
   }
+  Finish(begun);
+}
+
+void Weather::Finish(std::vector<Begun>& begun) {
+  if (begun.empty()) return;
+  ForEachRow(raster_, [&](int row) {
+    for (const Begun& step : begun) step.interpolator->InterpolateRow(row);
+  });
+  for (const Begun& step : begun) {
+    if (!step.reported) step.interpolator->ReportProgress();
+    step.interpolator->EndStep();
+  }
+  begun.clear();
 }
 
 bool Weather::Advance() {
@@ -48,6 +75,10 @@ bool Weather::Advance() {
     all_ended &= interpolator->inputs().ended();
   }
   return !all_ended;
+}
+
+bool Weather::IsInStep(const Interpolator& interpolator) const {
+  return interpolator.inputs().date() == date();
 }
 
 void Weather::CheckDate(const Interpolator& interpolator) const {

@@ -31,9 +31,18 @@ class Weather {
   void FlushBuffers();
 
  private:
+  struct Begun {
+    Interpolator* interpolator;
+    bool reported;  // whether its progress line is out
+  };
+
+  bool IsInStep(const Interpolator& interpolator) const;
   void CheckDate(const Interpolator& interpolator) const;
+  /// Computes the rows of the begun variables and ends their steps, in their order.
+  void Finish(std::vector<Begun>& begun);
 
   const ModelTime& time_;
+  const Raster& raster_;
   std::vector<std::unique_ptr<Interpolator>> interpolators_;
 };
 

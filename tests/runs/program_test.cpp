@@ -52,6 +52,20 @@ TEST(Program, WithoutArgumentsItShowsItsUsage) {
                        Aborted(kBuilding, 2)));
 }
 
+// Without a wait policy the program starts itself once more, with sleeping threads.
+TEST(Program, RunsAlikeWithAndWithoutAWaitPolicy) {
+  Catchment catchment({.days = 2});
+  catchment.Write("first.ctrl");
+  catchment.Write("second.ctrl");
+  const std::vector<std::string> files = {"first.ctrl", "second.ctrl"};
+  const Outcome chosen = RunProgram(files);
+  const std::map<std::string, std::string> outputs = TakeOutputs();
+  const Outcome unset = RunProgram(files, {.sets_wait_policy = false});
+  EXPECT_EQ(unset.exit_code, 0);
+  EXPECT_EQ(unset.output, chosen.output);
+  ExpectOutputs(outputs);
+}
+
 TEST(Program, AFailureEndsItBeforeTheNextControlFile) {
   Catchment catchment({.days = 2});
   catchment.Write("good.ctrl");

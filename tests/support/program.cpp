@@ -20,8 +20,10 @@ constexpr int kPipeBytes = 4096;
 }  // namespace
 
 Program::Program(const std::vector<std::string>& arguments, const ProgramOptions& options) {
-  std::vector<std::string> words = {"env", "OMP_NUM_THREADS=" + std::to_string(options.threads),
-                                    ZORAVIX_PATH};
+  std::vector<std::string> words = {"env", "-u", "OMP_WAIT_POLICY",
+                                    "OMP_NUM_THREADS=" + std::to_string(options.threads)};
+  if (options.sets_wait_policy) words.emplace_back("OMP_WAIT_POLICY=passive");
+  words.emplace_back(ZORAVIX_PATH);
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

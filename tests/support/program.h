@@ -16,7 +16,8 @@ struct Outcome {
 
 struct ProgramOptions {
   int threads = 2;
-  std::string input{};  // all of its standard input
+  std::string input{};           // all of its standard input
+  bool sets_wait_policy = true;  // to passive; false: leaves OMP_WAIT_POLICY unset
 };
 
 /// The real zoravix, started in the working directory. Its output goes into a small pipe, so it

@@ -2,21 +2,36 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 namespace zoravi {
+namespace {
+
+/// Threads for a walk over the raster. Each walk ends when its last thread has finished, and a
+/// thread that was asleep or had lost its core may come late; so a thread is worth waking only for
+/// enough cells.
+int TeamSize(const Raster& raster) {
+  constexpr std::int64_t kCellsPerThread = 2000;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(raster.valid_cell_count() / kCellsPerThread, 1, ThreadCount()));
+}
+
+}  // namespace
 
 void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work) {
   const std::span<const int> starts = raster.band_starts();
   const int band_count = static_cast<int>(starts.size()) - 1;
-  if (band_count == 1) {
+  const int team_size = TeamSize(raster);
+  if (band_count == 1 || team_size == 1) {
     for (int row = 1; row <= raster.rows(); ++row) work(row);
     return;
   }
 
   std::exception_ptr failure;
   int failed_band = band_count;
-#pragma omp parallel for schedule(runtime)
+#pragma omp parallel for schedule(runtime) num_threads(team_size)
   for (int band = 0; band < band_count; ++band) {
     try {
       for (int row = starts[band]; row < starts[band + 1]; ++row) work(row);

@@ -1,5 +1,7 @@
 #include "modules/radiation/radiation_correction.h"
 
+#include <vector>
+
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
 #include "modules/radiation/insolation.h"
@@ -96,41 +98,66 @@ void RadiationCorrection::RunTimeStep(const ModelDate& date) {
   shadow_.Record(date);
 }
 
+// Each sub-step walks the rows once. The first walk also clears the factor of the last
+// recomputation, and the last one brings the sum of the sub-steps to a factor.
 void RadiationCorrection::Recompute(const ModelDate& date) {
+  const float end_hour = static_cast<float>(date.hour) + run().time.ShiftHours();
+  std::vector<Sunlight> suns;
+  for (SubSteps sub_steps(date, run().location, end_hour, step_minutes(), settings_.sub_step_count);
+       !sub_steps.AtEnd(); sub_steps.Advance()) {
+    suns.push_back(sub_steps.Sun());
+  }
   // After a step without sun the factor is 0 already.
-  if (level_radiation_ > 0) ForEachValidCell(raster(), [&](Cell cell) { factor_[cell] = 0; });
+  Walk walk{.clears_factor = level_radiation_ > 0};
   level_radiation_ = 0;
+  for (const Sunlight& sun : suns) {
+    if (!sun.is_night) {
+      level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
+    }
+  }
 
   // The shadows of the sub-steps are filed under ten times the hour, plus 0, 1, 2 and so on.
   ModelDate shadow_date = date;
   shadow_date.hour *= 10;
-  const float end_hour = static_cast<float>(date.hour) + run().time.ShiftHours();
-  for (SubSteps sub_steps(date, run().location, end_hour, step_minutes(), settings_.sub_step_count);
-       !sub_steps.AtEnd(); sub_steps.Advance()) {
-    RunSubStep(sub_steps.Sun());
+  for (std::size_t k = 0; k < suns.size(); ++k) {
+    walk.finishes = k + 1 == suns.size();
+    RunSubStep(suns[k], walk);
+    walk.clears_factor = false;
     shadow_.Record(shadow_date);
     ++shadow_date.hour;
   }
-
-  ForEachRow(raster(), [&](int row) {
-    if (level_radiation_ > 0) NormaliseFactor(row);
-    if (corrected_temperature_) CorrectTemperature(row);
-  });
+  if (suns.empty()) {
+    ForEachRow(raster(), [&](int row) {
+      WalkRow(row, {.clears_factor = walk.clears_factor, .finishes = true});
+    });
+  }
 }
 
-void RadiationCorrection::RunSubStep(const Sunlight& sun) {
+void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
   if (sun.is_night) {
-    if (has_shadows_) ForEachValidCell(raster(), [&](Cell cell) { shadow_[cell] = 0; });
+    walk.clears_shadow = has_shadows_;
     has_shadows_ = false;
+    if (walk.clears_factor || walk.clears_shadow || walk.finishes) {
+      ForEachRow(raster(), [&](int row) { WalkRow(row, walk); });
+    }
     return;
   }
   has_shadows_ = terrain_shadows_.has_value();
   if (has_shadows_) terrain_shadows_->Cast(sun.position);
   ForEachRow(raster(), [&](int row) {
+    if (walk.clears_factor) ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
     if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
     if (sun.clear_sky > 0) AddSunlight(row, sun);
+    if (walk.finishes) WalkRow(row, {.finishes = true});
   });
-  level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
+}
+
+void RadiationCorrection::WalkRow(int row, Walk walk) {
+  if (walk.clears_factor) ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
+  if (walk.clears_shadow) ForEachValidCell(raster(), row, [&](Cell cell) { shadow_[cell] = 0; });
+  if (!walk.finishes) return;
+  if (level_radiation_ > 0) NormaliseFactor(row);
+  if (corrected_temperature_) CorrectTemperature(row);
 }
 
 }  // namespace zoravi

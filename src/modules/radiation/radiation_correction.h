@@ -38,8 +38,17 @@ class RadiationCorrection : public ProcessModule {
   RadiationSettings ReadSettings(ModuleSection& section) const;
   Normals ComputeNormals() const;
   Result AddFactor() const;
+  /// What a walk over the rows does besides adding a sub-step's sunlight.
+  struct Walk {
+    bool clears_factor = false;
+    bool clears_shadow = false;
+    bool finishes = false;  // normalises the factor and corrects the temperature
+  };
+
   void Recompute(const ModelDate& date);
-  void RunSubStep(const Sunlight& sun);
+  void RunSubStep(const Sunlight& sun, Walk walk);
+  /// The clearing and the finishing of a walk.
+  void WalkRow(int row, Walk walk);
   void AddSunlight(int row, Sunlight sun);
   void NormaliseFactor(int row);
   void CorrectTemperature(int row);
