@@ -68,9 +68,9 @@ SunDirection SunPosition(const ModelDate& date, const Location& location, double
                               std::sin(latitude) * std::cos(declination) * cos_hour_angle) /
                              std::sqrt(1 - sin_elevation * sin_elevation);
 
-  double azimuth = 3.14159265359;  // south, also with the sun in the zenith
+  double azimuth = kHalfTurn;  // south, also with the sun in the zenith
   if (cos_azimuth > -1) azimuth = cos_azimuth < 1 ? std::acos(cos_azimuth) : 0;
-  if (solar_time > 12) azimuth = 6.28318530718 - azimuth;
+  if (solar_time > 12) azimuth = 2 * kHalfTurn - azimuth;
   return {.azimuth = azimuth, .elevation = kPi / 2 - std::acos(sin_elevation)};
 }
 

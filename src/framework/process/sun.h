@@ -9,6 +9,11 @@ namespace zoravi {
 /// The value of pi that the processes compute with.
 inline constexpr double kPi = 3.141592653;
 
+/// Pi to eleven decimals, which the direction of the sun, the seasonal cosines and the station
+/// network use. It differs from kPi in the tenth decimal, so the two stay apart: results depend on
+/// which one a process takes.
+inline constexpr double kHalfTurn = 3.14159265359;  // radians
+
 struct Location {
   float latitude = 0;    // degrees north
   float longitude = 0;   // degrees east

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "framework/process/run_context.h"
+#include "framework/process/sun.h"
 #include "meteo/methods/station_network.h"
 #include "meteo/terrain.h"
 
 namespace zoravi {
 
-inline constexpr double kQuarterTurn = 1.570796326795;  // radians
+inline constexpr double kQuarterTurn = kHalfTurn / 2;  // radians
 
 /// Turns positions clockwise about the lower-left corner of the raster.
 struct Rotation {

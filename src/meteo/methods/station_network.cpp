@@ -48,7 +48,6 @@ std::vector<std::optional<int>> NearestNeighbours(std::span<const Position> stat
 
 /// Degrees from the x axis, -90 to 90.
 double DirectionOfLine(Position from, Position to) {
-  constexpr double kHalfTurn = 3.14159265359;
   double angle = std::atan2(to.y - from.y, to.x - from.x);
   if (angle > kQuarterTurn) angle -= kHalfTurn;
   if (angle < -kQuarterTurn) angle += kHalfTurn;

@@ -14,7 +14,7 @@ constexpr double kLowestSun = 0.017;                // cosine of the zenith angl
 
 float Transmissivity::On(const ModelDate& date) const {
   const double days_since_solstice = (date.month - 1) * 30.5 + 10 + date.day;
-  const auto angle = static_cast<float>(days_since_solstice * 2 * 3.14159265359 / 365);
+  const auto angle = static_cast<float>(days_since_solstice * 2 * kHalfTurn / 365);
   return mean + amplitude * std::cos(angle);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/base/date.h"
 #include "framework/base/numbers.h"
 #include "framework/base/vector_math.h"
+#include "framework/process/sun.h"
 #include "modules/evapotranspiration/monthly_values.h"
 
 // A step of more than half a day has only a mean temperature. The daily amplitude, which grows with
@@ -43,7 +44,7 @@ struct TemperatureAmplitudes {
                        : Interpolate(16, mid_month[month], calendar.DaysInMonth(month) + 15,
                                      mid_month[month + 1], date.day);
     const auto shift = static_cast<float>(
-        day_share_swing * std::cos(calendar.DayOfYear(date) / 365.0 * 2 * 3.14159265359));
+        day_share_swing * std::cos(calendar.DayOfYear(date) / 365.0 * 2 * kHalfTurn));
     return {.at_sea_level = static_cast<float>(amplitude),
             .height_scale = height_scale,
             .day_share = day_share + shift,

@@ -15,8 +15,8 @@ SunRay::SunRay(const GridMeasures& measures)
 }
 
 void SunRay::Aim(SunDirection sun) {
-  heads_east_ = sun.azimuth <= 3.14159265359;
-  heads_north_ = sun.azimuth <= 1.570796326795 || sun.azimuth > 4.7123889803850005;
+  heads_east_ = sun.azimuth <= kHalfTurn;
+  heads_north_ = sun.azimuth <= kHalfTurn / 2 || sun.azimuth > 3 * kHalfTurn / 2;
   const Offset next_row{.rows = heads_north_ ? -1 : 1, .columns = 0};
   const Offset next_column{.rows = 0, .columns = heads_east_ ? 1 : -1};
 
