@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/base/date.h"
 #include "framework/base/log.h"
 #include "framework/grid/walk.h"
 
@@ -88,11 +89,10 @@ void Weather::CheckDate(const Interpolator& interpolator) const {
   Fail(ExitCode::kMeteoDatesDiffer,
        "-----------------------------------------------------------------------------\n"
        "error in date columns of {0}\n\n"
-       "first Meteo data set (this is the set from which data is get:\n{1}.{2}.{3} {4}. h\n\n"
-       "but in {0}:\n{5}.{6}.{7} {8}. h\n\n"
+       "first Meteo data set (this is the set from which data is get:\n{1}\n\n"
+       "but in {0}:\n{2}\n\n"
        "-----------------------------------------------------------------------------\n",
-       interpolator.settings().name, step.day, step.month, step.year, step.hour, own.day, own.month,
-       own.year, own.hour);
+       interpolator.settings().name, DateHourText(step), DateHourText(own));
 }
 
 void Weather::FlushBuffers() {

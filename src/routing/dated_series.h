@@ -1,17 +1,9 @@
 #pragma once
 
-#include <fmt/format.h>
-
-#include <string>
-
+#include "framework/base/date.h"
 #include "framework/input/table_file_reader.h"
 
 namespace zoravi {
-
-/// "18.3.2001, 12. h": a date as the messages of the routing give it.
-inline std::string DateText(const ModelDate& date) {
-  return fmt::format("{}.{}.{}, {}. h", date.day, date.month, date.year, date.hour);
-}
 
 /// The date of the current row, with its year in full.
 inline ModelDate RowDate(const TableFileReader& series) {

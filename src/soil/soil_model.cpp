@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/base/date.h"
 #include "soil/start_state.h"
 #include "soil/stored_state.h"
 #include "soil/subbasins.h"
@@ -113,12 +114,11 @@ void SoilModel::RunTimeStep(const ModelDate& date) {
 void SoilModel::SetRunoff(int subbasin, float runoff, const ModelDate& date) {
   const float deficit = subbasins_[subbasin].mean_deficit;
   if (!std::isfinite(runoff) || !std::isfinite(deficit)) {
-    Refuse(
-        ExitCode::kBadSoilParameter,
-        fmt::format("{}, section [{}], subbasin {}, {}.{}.{} {}. h", run().control.path(), name(),
-                    zoning_.list[subbasin].code, date.day, date.month, date.year, date.hour),
-        fmt::format("a runoff of {} mm at a mean deficit of {} mm", runoff, deficit),
-        "parameters and grids that keep both finite");
+    Refuse(ExitCode::kBadSoilParameter,
+           fmt::format("{}, section [{}], subbasin {}, {}", run().control.path(), name(),
+                       zoning_.list[subbasin].code, DateHourText(date)),
+           fmt::format("a runoff of {} mm at a mean deficit of {} mm", runoff, deficit),
+           "parameters and grids that keep both finite");
   }
   runoff_.runoff[subbasin] = runoff;
 }

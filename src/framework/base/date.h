@@ -1,6 +1,9 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <string>
 
 #include "framework/base/numbers.h"
 
@@ -17,6 +20,16 @@ struct ModelDate {
 
   bool operator==(const ModelDate&) const = default;
 };
+
+/// "18.3.2001, 12. h": a date as messages about records and series give it.
+inline std::string DateText(const ModelDate& date) {
+  return fmt::format("{}.{}.{}, {}. h", date.day, date.month, date.year, date.hour);
+}
+
+/// "18.3.2001 12. h": a date as the progress lines and the place of a refused value give it.
+inline std::string DateHourText(const ModelDate& date) {
+  return fmt::format("{}.{}.{} {}. h", date.day, date.month, date.year, date.hour);
+}
 
 /// Orders dates. Every month counts 31 days, so a difference is no number of hours.
 constexpr std::int64_t TimeIndex(const ModelDate& date) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <numeric>
 
+#include "framework/base/date.h"
 #include "framework/base/error.h"
 #include "framework/base/signals.h"
 
@@ -98,8 +99,7 @@ void ZonalStatistic::AddToRow(const ModelDate& date, int zone, const ZoneTotal& 
   row += step;
   if (const auto value = static_cast<float>(row.Mean()); !std::isfinite(value)) {
     Refuse(ExitCode::kUnexpected,
-           fmt::format("{}, zone {}, {}.{}.{} {}. h", file_, zones_[zone].code, date.day,
-                       date.month, date.year, date.hour),
+           fmt::format("{}, zone {}, {}", file_, zones_[zone].code, DateHourText(date)),
            fmt::format("{}", value), "a finite result");
   }
 }

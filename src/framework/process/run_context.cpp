@@ -11,6 +11,7 @@ bool RunContext::ReportsProgress(const ModelDate& date) const {
 void RunContext::ReportProgress(std::string_view who, const ModelDate& date,
                                 std::string_view remark) const {
   if (!ReportsProgress(date)) return;
+  // The date by hand and not by DateHourText: this runs in the time loop, which allocates nothing.
   fmt::print(out, "{:>20} {}.{}.{} {}. h {}\n", who, date.day, date.month, date.year, date.hour,
              remark);
 }

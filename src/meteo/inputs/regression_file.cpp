@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "framework/base/date.h"
 #include "framework/base/error.h"
 
 namespace zoravi {
@@ -40,8 +41,8 @@ RegressionFile::RegressionFile(const std::string& path, const ModelDate& start,
   const bool found = records_.Seek(start, out);
   out << '\n';
   if (!found) {
-    Fail(ExitCode::kStartDateNotFound, "\nEOF reached: {}, date {}.{}.{}, {}. h not found!\n", path,
-         start.day, start.month, start.year, start.hour);
+    Fail(ExitCode::kStartDateNotFound, "\nEOF reached: {}, date {} not found!\n", path,
+         DateText(start));
   }
   coefficients_ = CoefficientsOf(records_.current());
 }
