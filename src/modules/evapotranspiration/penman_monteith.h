@@ -70,6 +70,26 @@ inline double AbsorbedShare(double leaf_area_index, double cover, double extinct
   return cover * (1 - Exp(-extinction * leaf_area_index));
 }
 
+/// m/s: 1 over the aerodynamic resistance at a layer, which the leaves above it raise by `shelter`
+/// (s/m per unit of leaf area index) on top of the resistance above the top layer.
+inline double LayerConductance(double top_resistance, double shelter, double leaf_area_above) {
+  return 1 / (top_resistance + shelter * leaf_area_above);
+}
+
+/// How the energy (mm) that reaches a layer divides.
+struct LayerEnergy {
+  float absorbed;
+  float passed;  // to the layer below, or to the soil under the lowest
+};
+
+/// A layer on land passes on what it does not absorb, but no loss; an absent one, or one on open
+/// water, passes on all.
+inline LayerEnergy SplitEnergy(double energy, double absorbed_share, bool is_land) {
+  const auto absorbed = static_cast<float>(energy * absorbed_share);
+  const auto left = static_cast<float>(energy - absorbed);
+  return {.absorbed = absorbed, .passed = is_land ? std::max(left, 0.F) : left};
+}
+
 /// The resistance of the leaves of a layer, from that of a dense canopy by day. At night the
 /// stomata are closed. A surface without resistance, such as water, has none at any time.
 inline double CanopyResistance(double dense_canopy, double leaf_area_index, double cover,

@@ -184,22 +184,20 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     const LayerAir air{
         .slope_ratio = columns.slope_ratio[column],
         .drying_power = columns.drying_power[column],
-        .conductance = 1 / (columns.top_resistance[column] +
-                            columns.shelter[column] * columns.leaf_area_above[column])};
-    const double energy = columns.energy[column];
-    const auto absorbed = static_cast<float>(
-        energy * AbsorbedShare(leaf_area_index, cover, columns.extinction[column]));
-    // A layer passes on what it does not absorb, but no loss; an absent one passes on all.
-    const auto left = static_cast<float>(energy - absorbed);
-    const float passed = is_land ? std::max(left, 0.F) : left;
-    columns.energy[column] = passed;
+        .conductance = LayerConductance(columns.top_resistance[column], columns.shelter[column],
+                                        columns.leaf_area_above[column])};
+    const LayerEnergy energy =
+        SplitEnergy(columns.energy[column],
+                    AbsorbedShare(leaf_area_index, cover, columns.extinction[column]), is_land);
+    columns.energy[column] = energy.passed;
     columns.leaf_area_above[column] += leaf_area_index;
 
-    result.potential[cell] += KeepIf(is_present, PenmanMonteith(air, absorbed, canopy_resistance));
+    result.potential[cell] +=
+        KeepIf(is_present, PenmanMonteith(air, energy.absorbed, canopy_resistance));
     result.wet_canopy[cell] +=
-        KeepIf(is_land, PenmanMonteith(air, absorbed, wet_canopy_resistances[column]));
+        KeepIf(is_land, PenmanMonteith(air, energy.absorbed, wet_canopy_resistances[column]));
     results_.potential_evaporation[cell] +=
-        KeepIf(has_soil, PenmanMonteith(air, passed, soil_resistances[column]));
+        KeepIf(has_soil, PenmanMonteith(air, energy.passed, soil_resistances[column]));
   });
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "modules/evapotranspiration/daily_methods.h"
+#include "modules/evapotranspiration/penman_monteith.h"
 #include "modules/evapotranspiration/quadratic.h"
 #include "modules/evapotranspiration/solar_radiation.h"
 #include "modules/evapotranspiration/temperature_amplitude.h"
@@ -66,6 +67,18 @@ TEST(TemperatureAmplitudes, InterpolateAcrossTheTurnOfTheYear) {
   EXPECT_FLOAT_EQ(year.On({2001, 12, 31}).At(0, 1), 3.05F);
   year.height_scale = 0;
   EXPECT_EQ(year.On({2001, 1, 1}).At(0, 1), 0);
+}
+
+// 10 mm reach a layer that absorbs 30 %; a loss of 2 mm stops at a layer on land.
+TEST(SplitEnergy, PassesWhatIsNotAbsorbedButNoLossOnLand) {
+  EXPECT_THAT(SplitEnergy(10, 0.3, true), FieldsAre(3, 7));
+  EXPECT_THAT(SplitEnergy(-2, 0, true), FieldsAre(0, 0));
+  EXPECT_THAT(SplitEnergy(-2, 0, false), FieldsAre(0, -2));
+}
+
+TEST(LayerConductance, LeavesAboveAddTheirShelter) {
+  EXPECT_DOUBLE_EQ(LayerConductance(40, 2.5, 4), 1.0 / 50);
+  EXPECT_DOUBLE_EQ(LayerConductance(40, 2.5, 0), 1.0 / 40);
 }
 
 }  // namespace
