@@ -81,27 +81,26 @@ std::optional<InfiltrationSettings> Infiltration::ReadSettings(RunContext& run,
       .macropores = section.ReadFloat("Durch Makroporen versickernder Anteil P fuer ")};
 }
 
-Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings,
-                           std::string_view module, const Zoning& subbasins,
-                           const SoilInputs& inputs, SoilGrids& grids)
+Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings, const Parts& soil)
     : run_(run),
       settings_(settings),
-      inputs_(inputs),
-      grids_(grids),
-      fillable_porosity_(run.grids.RequireGrid("fillable_porosity", module)),
+      inputs_(soil.inputs),
+      grids_(soil.grids),
+      fillable_porosity_(run.grids.RequireGrid("fillable_porosity", soil.module)),
       excess_(
-          AddGrid(run, module,
+          AddGrid(run, soil.module,
                   {.name = "infiltration_excess",
                    .settings = settings.excess,
                    .heading = {"Infiltrationueberschuss in mm je Zone  ", std::string(kSection), 5},
-                   .zones = &subbasins})),
-      at_capacity_(AddGrid(
-          run, module, {.name = "infiltration_saturation", .settings = {settings.at_capacity}})),
-      suction_(inputs.MapSoilTypes(&SoilTableEntry::suction)),
+                   .zones = &soil.subbasins})),
+      at_capacity_(
+          AddGrid(run, soil.module,
+                  {.name = "infiltration_saturation", .settings = {settings.at_capacity}})),
+      suction_(soil.inputs.MapSoilTypes(&SoilTableEntry::suction)),
       stretches_(
-          run.raster, 2, [&](Cell cell) { return inputs.IsGlacier(cell) ? 1 : 0; }, nullptr),
+          run.raster, 2, [&](Cell cell) { return soil.inputs.IsGlacier(cell) ? 1 : 0; }, nullptr),
       root_depths_(std::vector<float>(run.raster.columns() + 1)) {
-  CheckSuction(inputs.soil_table, run.control);
+  CheckSuction(soil.inputs.soil_table, run.control);
 }
 
 void Infiltration::RunTimeStep(const ModelDate& date) {

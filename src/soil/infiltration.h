@@ -28,9 +28,15 @@ class Infiltration {
   static std::optional<InfiltrationSettings> ReadSettings(RunContext& run,
                                                           const ModuleSection& soil);
 
-  /// The arguments after `settings` are the soil model's, and must outlive the infiltration.
-  Infiltration(RunContext& run, const InfiltrationSettings& settings, std::string_view module,
-               const Zoning& subbasins, const SoilInputs& inputs, SoilGrids& grids);
+  /// The soil model's, which all must outlive the infiltration.
+  struct Parts {
+    std::string_view module;
+    const Zoning& subbasins;
+    const SoilInputs& inputs;
+    SoilGrids& grids;
+  };
+
+  Infiltration(RunContext& run, const InfiltrationSettings& settings, const Parts& soil);
 
   void RunTimeStep(const ModelDate& date);
   void FlushBuffers() { excess_.FlushBuffer(); }

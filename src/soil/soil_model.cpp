@@ -14,8 +14,11 @@ std::unique_ptr<SoilModel> SoilModel::Build(RunContext& run, const ParameterTabl
   const ModuleSection section = OpenModuleSection(run, kSection);
   std::unique_ptr<SoilModel> soil = BuildIfActive<SoilModel>(run, section, tables);
   if (const auto settings = Infiltration::ReadSettings(run, section)) {
-    soil->infiltration_.emplace(run, *settings, soil->name(), soil->zoning_, soil->inputs_,
-                                soil->grids_);
+    soil->infiltration_.emplace(run, *settings,
+                                Infiltration::Parts{.module = soil->name(),
+                                                    .subbasins = soil->zoning_,
+                                                    .inputs = soil->inputs_,
+                                                    .grids = soil->grids_});
   }
   return soil;
 }
