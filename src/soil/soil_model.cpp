@@ -58,19 +58,24 @@ std::vector<SoilSubbasin> SoilModel::ReadSubbasins(SectionReader& section) const
   return subbasins;
 }
 
+Grid SoilModel::StartGrid(const GridOutputSettings& output, const StartValue& start_value) const {
+  Grid start = StoredGridIf(storage_file_.read_switch == 1, output);
+  if (start.empty()) {
+    start = raster().NewGrid();
+    ForEachSubbasinCell(raster(), zoning_, [&](Cell cell, int index) {
+      start[cell] = start_value(cell, subbasins_[index].parameters);
+    });
+  }
+  return start;
+}
+
 SoilGrids SoilModel::AddGrids() const {
   const auto add = [&](std::string grid, const GridOutputSettings& output, Grid start = {}) {
     return AddResult({.name = std::move(grid), .settings = {output}, .start = std::move(start)});
   };
-  const auto add_store = [&](std::string grid, const GridOutputSettings& output, auto start_value) {
-    Grid start = StoredGridIf(storage_file_.read_switch == 1, output);
-    if (start.empty()) {
-      start = raster().NewGrid();
-      ForEachSubbasinCell(raster(), zoning_, [&](Cell cell, int index) {
-        start[cell] = start_value(cell, subbasins_[index].parameters);
-      });
-    }
-    return add(std::move(grid), output, std::move(start));
+  const auto add_store = [&](std::string grid, const GridOutputSettings& output,
+                             const StartValue& start_value) {
+    return add(std::move(grid), output, StartGrid(output, start_value));
   };
   const auto zero = [](Cell, const SoilParameters&) { return 0.F; };
   const auto one = [](Cell, const SoilParameters&) { return 1.F; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,10 @@ class SoilModel : public ProcessModule {
 
  private:
   std::vector<SoilSubbasin> ReadSubbasins(SectionReader& section) const;
+  /// The start of a store in mm or as a share, from a cell and the parameters of its subbasin.
+  using StartValue = std::function<float(Cell, const SoilParameters&)>;
+  /// The grid of the storage file when the run reads one, else `start_value` on every cell.
+  Grid StartGrid(const GridOutputSettings& output, const StartValue& start_value) const;
   SoilGrids AddGrids() const;
   void SetRunoff(int subbasin, float runoff, const ModelDate& date);
 
