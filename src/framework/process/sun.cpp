@@ -39,6 +39,8 @@ double NightAfterSunset(SunTimes sun, double begin, double end, double length) {
 }  // namespace
 
 double SolarDeclination(const ModelDate& date) {
+  // A year of 365 days turns through 2 pi, so 58.09155423 days make a radian; the extreme is at
+  // the solstice, 10 days before the turn of the year.
   return -23.4 * std::cos((Calendar().DayOfYear(date) + 10) / 58.09155423);
 }
 
