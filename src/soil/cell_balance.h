@@ -17,7 +17,7 @@ struct SoilColumn {
   float root_capacity;       // nFK: the available soil moisture
   float root_depth;          // m, of the deepest land-use layer
   float drainable_porosity;  // share of the volume between field capacity and saturation
-  float conductivity;        // saturated
+  float conductivity;        // saturated, in mm per step
   float deficit_offset;      // by how much its place makes it wetter than the mean of the subbasin
 };
 

@@ -34,8 +34,8 @@ struct SoilInputs {
   const Raster& raster;
   const ParameterTable<SoilTableEntry>& soil_table;
 
-  MemoryGrid& conductivity;
-  MemoryGrid& topography;  // the index ln(a / tan b); after set-up the deficit offset in mm
+  MemoryGrid& conductivity;  // saturated; m/s, after set-up mm per step
+  MemoryGrid& topography;    // the index ln(a / tan b); after set-up the deficit offset in mm
   Grid& root_filling;
   const MemoryGrid& root_capacity;       // mm
   std::vector<const Grid*> root_depths;  // m, by land-use layer
