@@ -39,6 +39,11 @@ TEST(Dates, OnlyTheCalendarOfAYearHasLeapDays) {
   EXPECT_EQ(Calendar::OfYear(2100).DayOfYear({2100, 3, 1}), 60);
 }
 
+TEST(Dates, MessagesWriteDayMonthYearAndHour) {
+  EXPECT_EQ(DateText({2001, 3, 18, 12}), "18.3.2001, 12. h");
+  EXPECT_EQ(DateHourText({2001, 3, 18, 24}), "18.3.2001 24. h");
+}
+
 TEST(Numbers, InterpolationAndWholeParts) {
   EXPECT_EQ(Interpolate(1, 5, 1, 7, 3), 5);
   EXPECT_EQ(Interpolate(1, 5, 5, 7, 2), 5.5);
