@@ -1,0 +1,70 @@
+// Damaged inputs, each of a kind that once made the program crash, hang or go wrong: they must be
+// refused with a message and the top-level lines. tools/damage-runs finds such inputs.
+
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+#include "support/catchment.h"
+#include "support/program.h"
+
+namespace zoravi::test {
+namespace {
+
+using Edit = std::function<std::string(std::string)>;
+
+struct DamagedInput {
+  const char* name;
+  bool from_stored_state;  // the damage is done to what a first run has left
+  const char* file;
+  Edit damage;
+  int exit_code;
+  const char* message;
+};
+
+Edit Cut(std::size_t size) {
+  return [size](std::string bytes) { return bytes.substr(0, size); };
+}
+
+void PrintTo(const DamagedInput& input, std::ostream* out) { *out << input.name; }
+
+class DamagedInputTest : public testing::TestWithParam<DamagedInput> {};
+
+TEST_P(DamagedInputTest, IsRefusedWithItsMessage) {
+  const DamagedInput& input = GetParam();
+  Catchment catchment({.days = 2});
+  if (input.from_stored_state) {
+    catchment.Write();
+    ASSERT_EQ(RunProgram().exit_code, 0);
+    catchment.StartFromStoredState();
+  }
+  catchment.Write();
+  WriteText(input.file, input.damage(ReadText(input.file)));
+
+  const Outcome outcome = RunProgram();
+  EXPECT_EQ(outcome.exit_code, input.exit_code % 256);
+  EXPECT_THAT(outcome.output, testing::HasSubstr(input.message));
+  EXPECT_THAT(outcome.output,
+              testing::EndsWith(fmt::format(
+                  "Execption {0} caught at top level!\nProgram aborted with exit code {0}\n",
+                  input.exit_code)));
+}
+
+const DamagedInput kDamagedInputs[] = {
+    {"a short stored canopy grid", true, "out/si_Layer_1.grd", Cut(100), 22,
+     "error reading grid out/si_Layer_1.grd\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
+                         [](const testing::TestParamInfo<DamagedInput>& row) {
+                           std::string name = row.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zoravi::test
