@@ -55,6 +55,8 @@ TEST_P(DamagedInputTest, IsRefusedWithItsMessage) {
 const DamagedInput kDamagedInputs[] = {
     {"a short stored canopy grid", true, "out/si_Layer_1.grd", Cut(100), 22,
      "error reading grid out/si_Layer_1.grd\n"},
+    {"a short stored snow grid", true, "out/snow_storage.grd", Cut(100), 22,
+     "error reading grid out/snow_storage.grd\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
