@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,18 @@ struct DamagedInput {
 
 Edit Cut(std::size_t size) {
   return [size](std::string bytes) { return bytes.substr(0, size); };
+}
+
+/// Puts `value` in place of every value of a binary grid above its no-data value.
+Edit EveryValue(float value) {
+  return [value](std::string bytes) {
+    constexpr std::size_t kHeader = 48;
+    const float nodata = *reinterpret_cast<const float*>(&bytes[20]);
+    for (std::size_t k = kHeader; k + sizeof value <= bytes.size(); k += sizeof value) {
+      if (*reinterpret_cast<const float*>(&bytes[k]) > nodata) std::memcpy(&bytes[k], &value, 4);
+    }
+    return bytes;
+  };
 }
 
 void PrintTo(const DamagedInput& input, std::ostream* out) { *out << input.name; }
@@ -57,6 +70,8 @@ const DamagedInput kDamagedInputs[] = {
      "error reading grid out/si_Layer_1.grd\n"},
     {"a short stored snow grid", true, "out/snow_storage.grd", Cut(100), 22,
      "error reading grid out/snow_storage.grd\n"},
+    {"a stored grid of absurd values", true, "out/suz.grd", EveryValue(4e28), 22,
+     "error in out/suz.grd, row "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
