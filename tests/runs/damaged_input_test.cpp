@@ -72,6 +72,8 @@ const DamagedInput kDamagedInputs[] = {
      "error reading grid out/snow_storage.grd\n"},
     {"a stored grid of absurd values", true, "out/suz.grd", EveryValue(4e28), 22,
      "error in out/suz.grd, row "},
+    {"a stored variable grid of absurd values", true, "out/albedo.grd", EveryValue(-4e37), 22,
+     "error in out/albedo.grd, row "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),

@@ -31,8 +31,9 @@ MemoryGrid& RegisterSingleGrid(RunContext& run, std::string_view name) {
   return run.grids.RegisterGrid(name, section.ReadWord(" Name fuer "), Grid());
 }
 
-Grid Read(RunContext& run, const std::string& file, bool fill_holes) {
-  return ReadGrid(file, run.raster, {.fill_holes = fill_holes}, kConfigurationName, run.out);
+Grid Read(RunContext& run, const std::string& file, bool fill_holes, bool stored = false) {
+  return ReadGrid(file, run.raster, {.fill_holes = fill_holes, .stored_state = stored},
+                  kConfigurationName, run.out);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
 
     MemoryGrid& entry = run.grids.RegisterGrid(line->name, line->file, Grid());
     entry.data =
-        stored ? Read(run, entry.file, line->fill_holes) : run.raster.NewGrid(*default_value);
+        stored ? Read(run, entry.file, line->fill_holes, true) : run.raster.NewGrid(*default_value);
     outputs.emplace_back(context, entry, write_code);
   }
   return outputs;

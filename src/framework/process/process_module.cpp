@@ -2,11 +2,8 @@
 
 #include <fmt/ostream.h>
 
-#include <cmath>
-
 #include "framework/base/log.h"
 #include "framework/grid/grid_reader.h"
-#include "framework/grid/walk.h"
 
 namespace zoravi {
 namespace {
@@ -67,17 +64,8 @@ Result ProcessModule::AddResult(ResultDescription description) const {
 
 Grid ProcessModule::StoredGridIf(bool stored, const GridOutputSettings& settings) const {
   if (!stored) return {};
-  Grid grid = ReadGrid(settings.file, raster(), {.fill_holes = true}, name_, run_.out);
-  // No run leaves a store this large; the statistics of a grid, in single precision, would
-  // overflow on the squares of such values.
-  constexpr float kLargestStoredValue = 1e10;
-  ForEachCellInOrder(raster(), [&](Cell cell) {
-    if (std::abs(grid[cell]) > kLargestStoredValue) {
-      Refuse(ExitCode::kGridUnreadable, PlaceOf(settings.file, cell),
-             fmt::format("{:g}", grid[cell]), "a stored value of at most 1e10 in size");
-    }
-  });
-  return grid;
+  return ReadGrid(settings.file, raster(), {.fill_holes = true, .stored_state = true}, name_,
+                  run_.out);
 }
 
 Daylight ProcessModule::DaylightOf(const ModelDate& date) const {
