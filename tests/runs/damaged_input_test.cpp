@@ -29,6 +29,12 @@ Edit Cut(std::size_t size) {
   return [size](std::string bytes) { return bytes.substr(0, size); };
 }
 
+Edit Replace(std::string old_text, std::string new_text) {
+  return [=](std::string text) {
+    return text.replace(text.find(old_text), old_text.size(), new_text);
+  };
+}
+
 /// Puts `value` in place of every value of a binary grid above its no-data value.
 Edit EveryValue(float value) {
   return [value](std::string bytes) {
@@ -74,6 +80,9 @@ const DamagedInput kDamagedInputs[] = {
      "error in out/suz.grd, row "},
     {"a stored variable grid of absurd values", true, "out/albedo.grd", EveryValue(-4e37), 22,
      "error in out/albedo.grd, row "},
+    {"an absurd leaf area", false, "model.ctrl",
+     Replace("LAI = 1 1.5 3.5 3 1;", "LAI = 1 1 1 1 1e38"), 29,
+     "found LAI = 1e+38, expected a value of at most 1e10 in size"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
