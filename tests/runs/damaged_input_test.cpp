@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "support/catchment.h"
@@ -32,6 +33,18 @@ Edit Cut(std::size_t size) {
 Edit Replace(std::string old_text, std::string new_text) {
   return [=](std::string text) {
     return text.replace(text.find(old_text), old_text.size(), new_text);
+  };
+}
+
+/// Puts `value` in place of every value of an ASCII grid but the no-data value -9999.
+Edit EveryAsciiValue(const std::string& value) {
+  return [value](const std::string& text) {
+    std::istringstream lines(text);
+    std::string result;
+    std::string line;
+    for (int header = 0; header < 6 && std::getline(lines, line); ++header) result += line + '\n';
+    for (std::string word; lines >> word;) result += (word == "-9999" ? word : value) + ' ';
+    return result;
   };
 }
 
@@ -80,6 +93,10 @@ const DamagedInput kDamagedInputs[] = {
      "error in out/suz.grd, row "},
     {"a stored variable grid of absurd values", true, "out/albedo.grd", EveryValue(-4e37), 22,
      "error in out/albedo.grd, row "},
+    {"an elevation above the air", false, "in/elevation.asc", EveryAsciiValue("3e7"), 22,
+     "error in in/elevation.asc, row "},
+    {"an elevation far below the no-data value", false, "in/elevation.asc",
+     EveryAsciiValue("-1e38"), 22, "found -1e+38, expected an elevation from -1000 to 10000 m"},
     {"an absurd leaf area", false, "model.ctrl",
      Replace("LAI = 1 1.5 3.5 3 1;", "LAI = 1 1 1 1 1e38"), 29,
      "found LAI = 1e+38, expected a value of at most 1e10 in size"},

@@ -36,6 +36,20 @@ Grid Read(RunContext& run, const std::string& file, bool fill_holes, bool stored
                   kConfigurationName, run.out);
 }
 
+/// The air pressure falls to nothing some 45 km up; well below that lies every mountain.
+void CheckElevations(const Grid& elevation, const Raster& raster, const std::string& path) {
+  constexpr float kLowest = -1000, kHighest = 10000;  // m above sea level
+  for (int row = 1; row <= raster.rows(); ++row) {
+    const RowExtent extent = raster.extent(row);
+    for (int column = extent.first; column <= extent.last; ++column) {
+      const float value = elevation[row][column];
+      if (value == raster.nodata() || (value >= kLowest && value <= kHighest)) continue;
+      Refuse(ExitCode::kGridUnreadable, PlaceOf(path, {row, column}), fmt::format("{:g}", value),
+             "an elevation from -1000 to 10000 m");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<NamedGrid> ReadGridNames(RunContext& run) {
@@ -65,6 +79,8 @@ void ReadNamedGrids(RunContext& run, const std::vector<NamedGrid>& grids) {
 
   for (const NamedGrid& grid : grids)
     grid.entry->data = Read(run, grid.entry->file, grid.fill_holes);
+  const MemoryGrid& elevation = *grids.front().entry;
+  CheckElevations(elevation.data, run.raster, elevation.file);
 }
 
 std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
