@@ -3,6 +3,7 @@
 #   make            build/zoravix, optimised
 #   make example    run the example valley in build/example
 #   make test       build and run all tests (PRESET=sanitize: under the sanitizers)
+#   make fuzz       run the example with damaged inputs under the sanitizers (FUZZ_RUNS=20000)
 #   make lint       check format, layering and the clang-tidy list; make format mends the format
 #   make bench      measure speed and memory (BENCH_COLUMNS=1200: on a finer raster)
 #   make install    copy zoravix to PREFIX/bin
@@ -11,13 +12,16 @@ PRESET ?= release
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 BENCH_COLUMNS ?= 400
+FUZZ_RUNS ?= 1000
+FUZZ_SEED ?= 1
+FUZZ_JOBS ?= $(JOBS)
 
 BUILD_DIR := build$(if $(filter release,$(PRESET)),,/$(PRESET))
 
 BUILD_PACKAGES := g++ cmake ninja-build libfmt-dev libgtest-dev libgmock-dev
 LINT_PACKAGES := clang-format clang-tidy libomp-dev python3
 
-.PHONY: all configure example bench test lint format install clean
+.PHONY: all configure example bench fuzz test lint format install clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS) --target zoravix
@@ -38,6 +42,12 @@ example: all
 bench: all
 	@tools/install-packages python3
 	bench/bench.py $(BUILD_DIR)/zoravix --columns $(BENCH_COLUMNS)
+
+fuzz:
+	@$(MAKE) --no-print-directory all PRESET=sanitize JOBS=$(JOBS)
+	@tools/install-packages python3
+	tools/damage-runs build/sanitize/zoravix --runs $(FUZZ_RUNS) --seed $(FUZZ_SEED) \
+	  --jobs $(FUZZ_JOBS) --keep build/fuzz
 
 test: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS)

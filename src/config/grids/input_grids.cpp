@@ -31,8 +31,23 @@ MemoryGrid& RegisterSingleGrid(RunContext& run, std::string_view name) {
   return run.grids.RegisterGrid(name, section.ReadWord(" Name fuer "), Grid());
 }
 
-Grid Read(RunContext& run, const std::string& file, bool fill_holes) {
-  return ReadGrid(file, run.raster, {.fill_holes = fill_holes}, kConfigurationName, run.out);
+Grid Read(RunContext& run, const std::string& file, bool fill_holes, bool stored = false) {
+  return ReadGrid(file, run.raster, {.fill_holes = fill_holes, .stored_state = stored},
+                  kConfigurationName, run.out);
+}
+
+/// The air pressure falls to nothing some 45 km up; well below that lies every mountain.
+void CheckElevations(const Grid& elevation, const Raster& raster, const std::string& path) {
+  constexpr float kLowest = -1000, kHighest = 10000;  // m above sea level
+  for (int row = 1; row <= raster.rows(); ++row) {
+    const RowExtent extent = raster.extent(row);
+    for (int column = extent.first; column <= extent.last; ++column) {
+      const float value = elevation[row][column];
+      if (value == raster.nodata() || (value >= kLowest && value <= kHighest)) continue;
+      Refuse(ExitCode::kGridUnreadable, PlaceOf(path, {row, column}), fmt::format("{:g}", value),
+             "an elevation from -1000 to 10000 m");
+    }
+  }
 }
 
 }  // namespace
@@ -64,6 +79,8 @@ void ReadNamedGrids(RunContext& run, const std::vector<NamedGrid>& grids) {
 
   for (const NamedGrid& grid : grids)
     grid.entry->data = Read(run, grid.entry->file, grid.fill_holes);
+  const MemoryGrid& elevation = *grids.front().entry;
+  CheckElevations(elevation.data, run.raster, elevation.file);
 }
 
 std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
@@ -89,7 +106,7 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
 
     MemoryGrid& entry = run.grids.RegisterGrid(line->name, line->file, Grid());
     entry.data =
-        stored ? Read(run, entry.file, line->fill_holes) : run.raster.NewGrid(*default_value);
+        stored ? Read(run, entry.file, line->fill_holes, true) : run.raster.NewGrid(*default_value);
     outputs.emplace_back(context, entry, write_code);
   }
   return outputs;

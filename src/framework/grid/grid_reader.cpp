@@ -111,6 +111,19 @@ GridMeasures CheckedMeasures(const GridFileHeader& header, const std::string& pa
           .nodata = header.nodata};
 }
 
+/// No run leaves a store this large; the statistics of a grid, in single precision, would overflow
+/// on the squares of such values.
+void CheckStoredValues(const Grid& grid, const Raster& raster, const std::string& path) {
+  constexpr float kLargestStoredValue = 1e10;
+  for (int row = 1; row <= raster.rows(); ++row) {
+    for (int column = 1; column <= raster.columns(); ++column) {
+      if (std::abs(grid[row][column]) <= kLargestStoredValue) continue;
+      Refuse(ExitCode::kGridUnreadable, PlaceOf(path, {row, column}),
+             fmt::format("{:g}", grid[row][column]), "a stored value of at most 1e10 in size");
+    }
+  }
+}
+
 }  // namespace
 
 Grid ReadGrid(const std::string& path, const Raster& raster, GridReadOptions options,
@@ -138,6 +151,7 @@ Grid ReadGrid(const std::string& path, const Raster& raster, GridReadOptions opt
     if (options.announce) fmt::print(out, "... {} checking nodata values and replace\n", path);
     FillHoles(grid, header->nodata, raster, path);
   }
+  if (options.stored_state) CheckStoredValues(grid, raster, path);
   RestoreSigIntDefault();
   return grid;
 }

@@ -13,6 +13,7 @@ namespace zoravi {
 struct GridReadOptions {
   bool fill_holes = false;  // give valid cells without a value that of a cell nearby
   bool announce = true;
+  bool stored_state = false;  // what a run has left: refuse values that no run leaves
 };
 
 /// Reads a grid, which must have the measures of the raster. `reader` is the name of the object

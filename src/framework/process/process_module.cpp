@@ -64,7 +64,8 @@ Result ProcessModule::AddResult(ResultDescription description) const {
 
 Grid ProcessModule::StoredGridIf(bool stored, const GridOutputSettings& settings) const {
   if (!stored) return {};
-  return ReadGrid(settings.file, raster(), {.fill_holes = true}, name_, run_.out);
+  return ReadGrid(settings.file, raster(), {.fill_holes = true, .stored_state = true}, name_,
+                  run_.out);
 }
 
 Daylight ProcessModule::DaylightOf(const ModelDate& date) const {

@@ -1,6 +1,7 @@
 #include "modules/interception/interception.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
@@ -56,10 +57,12 @@ Grid Interception::MapFilmDepth(const Grid& landuse, const ParameterTables& tabl
 void Interception::AddBalance(int layer) {
   const auto add = [&](std::string_view quantity, const ResultSettings& total, bool stored) {
     const ResultSettings settings = total.ForLayer(layer);
+    // Read before the description is built: a bad file must not throw out of its initialiser.
+    Grid start = StoredGridIf(stored, settings.grid);
     return AddResult({.name = LayerGridName(quantity, layer),
                       .settings = settings,
                       .heading = {fmt::format("{}_in_mm_layer_{}_", quantity, layer), name(), 5},
-                      .start = StoredGridIf(stored, settings.grid)});
+                      .start = std::move(start)});
   };
   balances_.push_back(
       {.storage = add("interception_storage", settings_.storage, settings_.read_storage),

@@ -40,10 +40,12 @@ SnowSettings SnowModel::ReadSettings(ModuleSection& section) const {
 SnowModel::Results SnowModel::AddResults() const {
   run().grids.RequireFreeEntry(kNoFreeGridForModule);
   const auto state = [&](const char* grid, const ResultSettings& settings, const char* title = "") {
+    // Read before the description is built: a bad file must not throw out of its initialiser.
+    Grid start = StoredGridIf(settings_.read_storage, settings.grid);
     return AddResult({.name = grid,
                       .settings = settings,
                       .heading = {title, name(), 3},
-                      .start = StoredGridIf(settings_.read_storage, settings.grid)});
+                      .start = std::move(start)});
   };
   const auto outflow = [&](const char* grid, const ResultSettings& settings, const char* title) {
     return AddResult({.name = grid, .settings = settings, .heading = {title, name(), 4}});

@@ -1,0 +1,115 @@
+// Damaged inputs, each of a kind that once made the program crash, hang or go wrong: they must be
+// refused with a message and the top-level lines. tools/damage-runs finds such inputs.
+
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/catchment.h"
+#include "support/program.h"
+
+namespace zoravi::test {
+namespace {
+
+using Edit = std::function<std::string(std::string)>;
+
+struct DamagedInput {
+  const char* name;
+  bool from_stored_state;  // the damage is done to what a first run has left
+  const char* file;
+  Edit damage;
+  int exit_code;
+  const char* message;
+};
+
+Edit Cut(std::size_t size) {
+  return [size](std::string bytes) { return bytes.substr(0, size); };
+}
+
+Edit Replace(std::string old_text, std::string new_text) {
+  return [=](std::string text) {
+    return text.replace(text.find(old_text), old_text.size(), new_text);
+  };
+}
+
+/// Puts `value` in place of every value of an ASCII grid but the no-data value -9999.
+Edit EveryAsciiValue(const std::string& value) {
+  return [value](const std::string& text) {
+    std::istringstream lines(text);
+    std::string result;
+    std::string line;
+    for (int header = 0; header < 6 && std::getline(lines, line); ++header) result += line + '\n';
+    for (std::string word; lines >> word;) result += (word == "-9999" ? word : value) + ' ';
+    return result;
+  };
+}
+
+/// Puts `value` in place of every value of a binary grid above its no-data value.
+Edit EveryValue(float value) {
+  return [value](std::string bytes) {
+    constexpr std::size_t kHeader = 48;
+    const float nodata = *reinterpret_cast<const float*>(&bytes[20]);
+    for (std::size_t k = kHeader; k + sizeof value <= bytes.size(); k += sizeof value) {
+      if (*reinterpret_cast<const float*>(&bytes[k]) > nodata) std::memcpy(&bytes[k], &value, 4);
+    }
+    return bytes;
+  };
+}
+
+void PrintTo(const DamagedInput& input, std::ostream* out) { *out << input.name; }
+
+class DamagedInputTest : public testing::TestWithParam<DamagedInput> {};
+
+TEST_P(DamagedInputTest, IsRefusedWithItsMessage) {
+  const DamagedInput& input = GetParam();
+  Catchment catchment({.days = 2});
+  if (input.from_stored_state) {
+    catchment.Write();
+    ASSERT_EQ(RunProgram().exit_code, 0);
+    catchment.StartFromStoredState();
+  }
+  catchment.Write();
+  WriteText(input.file, input.damage(ReadText(input.file)));
+
+  const Outcome outcome = RunProgram();
+  EXPECT_EQ(outcome.exit_code, input.exit_code % 256);
+  EXPECT_THAT(outcome.output, testing::HasSubstr(input.message));
+  EXPECT_THAT(outcome.output,
+              testing::EndsWith(fmt::format(
+                  "Execption {0} caught at top level!\nProgram aborted with exit code {0}\n",
+                  input.exit_code)));
+}
+
+const DamagedInput kDamagedInputs[] = {
+    {"a short stored canopy grid", true, "out/si_Layer_1.grd", Cut(100), 22,
+     "error reading grid out/si_Layer_1.grd\n"},
+    {"a short stored snow grid", true, "out/snow_storage.grd", Cut(100), 22,
+     "error reading grid out/snow_storage.grd\n"},
+    {"a stored grid of absurd values", true, "out/suz.grd", EveryValue(4e28), 22,
+     "error in out/suz.grd, row "},
+    {"a stored variable grid of absurd values", true, "out/albedo.grd", EveryValue(-4e37), 22,
+     "error in out/albedo.grd, row "},
+    {"an elevation above the air", false, "in/elevation.asc", EveryAsciiValue("3e7"), 22,
+     "error in in/elevation.asc, row "},
+    {"an elevation far below the no-data value", false, "in/elevation.asc",
+     EveryAsciiValue("-1e38"), 22, "found -1e+38, expected an elevation from -1000 to 10000 m"},
+    {"an absurd leaf area", false, "model.ctrl",
+     Replace("LAI = 1 1.5 3.5 3 1;", "LAI = 1 1 1 1 1e38"), 29,
+     "found LAI = 1e+38, expected a value of at most 1e10 in size"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
+                         [](const testing::TestParamInfo<DamagedInput>& row) {
+                           std::string name = row.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zoravi::test
