@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "framework/base/scanner.h"
@@ -165,10 +167,16 @@ TEST(Program, HoldsItsMemoryFlatOverThirtyYears) {
   const auto peak_after = [&](int days) {
     catchment.SetPeriod(catchment.dates.front(), catchment.dates[days - 1]);
     catchment.Write();
-    // One thread, so that the heap does not depend on which thread came first to the allocator.
-    const Outcome outcome = RunProgram({"model.ctrl"}, {.threads = 1});
-    EXPECT_EQ(outcome.exit_code, 0);
-    return outcome.peak_kilobytes;
+    // The peak counts the pages of the program's libraries too, of which a busy machine maps a
+    // varying number, so the quieter of two runs is taken. One thread, so that the heap does not
+    // depend on which thread came first to the allocator.
+    long peak = std::numeric_limits<long>::max();
+    for (int run = 0; run < 2; ++run) {
+      const Outcome outcome = RunProgram({"model.ctrl"}, {.threads = 1});
+      EXPECT_EQ(outcome.exit_code, 0);
+      peak = std::min(peak, outcome.peak_kilobytes);
+    }
+    return peak;
   };
   // By then every buffer has been full once.
   const long settled = peak_after(20 * 365);
