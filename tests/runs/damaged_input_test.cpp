@@ -100,6 +100,9 @@ const DamagedInput kDamagedInputs[] = {
     {"an absurd leaf area", false, "model.ctrl",
      Replace("LAI = 1 1.5 3.5 3 1;", "LAI = 1 1 1 1 1e38"), 29,
      "found LAI = 1e+38, expected a value of at most 1e10 in size"},
+    {"an absurd conductivity of a soil", false, "model.ctrl",
+     Replace("4 loam 20 38 3e-6 300", "4 loam 20 38 1e38 300"), 29,
+     "found ksat_sarvik = 1e+38, expected a value of at most 1e10 in size"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),

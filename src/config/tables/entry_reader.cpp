@@ -1,6 +1,7 @@
 #include "config/tables/entry_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "config/tables/split_tokens.h"
@@ -97,6 +98,13 @@ std::vector<int> EntryReader::CommaList(std::string_view key) const {
 void EntryReader::Fail(std::string_view reason) const {
   zoravi::Fail(table_.failure, "{}{} code {}: some {} couldn't be read\n{}\n", reason, table_.title,
                code_, table_.contents, searched_);
+}
+
+void EntryReader::RefuseIfAbsurd(std::string_view key, float value) const {
+  constexpr float kLargestValue = 1e10;
+  if (std::abs(value) > kLargestValue) {
+    Refuse(fmt::format("{} = {:g}", key, value), "a value of at most 1e10 in size");
+  }
 }
 
 void EntryReader::Refuse(std::string_view found, std::string_view expected) const {

@@ -3,7 +3,6 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -123,14 +122,9 @@ int FindPhenologicalStart(const EntryReader& block, const LanduseTableEntry& ent
 
 void ReadFixpointList(const EntryReader& block, std::string_view key, LanduseParameter parameter,
                       LanduseTableEntry& entry) {
-  // No land use comes near this; the statistics of the grids made from the values, in single
-  // precision, would overflow on their squares.
-  constexpr float kLargestValue = 1e10;
   int index = 0;
   for (const float value : block.FixedList<float>(key, entry.FixpointCount())) {
-    if (std::abs(value) > kLargestValue) {
-      block.Refuse(fmt::format("{} = {:g}", key, value), "a value of at most 1e10 in size");
-    }
+    block.RefuseIfAbsurd(key, value);
     entry.fixpoints[++index].*parameter = value;
   }
 }

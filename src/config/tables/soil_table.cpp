@@ -63,6 +63,14 @@ void ReadGrainSizeDist(const EntryReader& block, SoilTableEntry& soil) {
   std::copy(shares.begin(), shares.end(), soil.grain_size_dist.begin());
 }
 
+/// The values that a run makes grids of.
+void RefuseAbsurdValues(const EntryReader& entry, const SoilTableEntry& soil) {
+  entry.RefuseIfAbsurd("FCap", soil.f_cap);
+  entry.RefuseIfAbsurd("mSB", soil.m_sb);
+  entry.RefuseIfAbsurd("ksat_sarvik", soil.ksat_sarvik);
+  entry.RefuseIfAbsurd("suction", soil.suction);
+}
+
 void ReadConstants(const EntryReader& block, SoilTableEntry& soil) {
   // The table gives these two in mm/h.
   constexpr double kMmPerHourInOneMetrePerSecond = 3600000;
@@ -75,6 +83,7 @@ void ReadConstants(const EntryReader& block, SoilTableEntry& soil) {
   soil.m_sb = block.FirstItem("mSB", 35.F);
   soil.ksat_sarvik = block.FirstItem("ksat_sarvik", 1e-5F);
   soil.suction = block.FirstItem("suction", 300.F);
+  RefuseAbsurdValues(block, soil);
   soil.drainable_porosity = DrainablePorosity(soil);
 }
 
@@ -136,6 +145,7 @@ SoilTableEntry ReadSoilRow(EntryReader& row) {
                       .m_sb = row.Next<float>("mSB"),
                       .ksat_sarvik = row.Next<float>("ksat_sarvik"),
                       .suction = row.Next<float>("suction")};
+  RefuseAbsurdValues(row, soil);
   soil.drainable_porosity = DrainablePorosity(soil);
   return soil;
 }
