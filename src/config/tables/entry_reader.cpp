@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "config/tables/split_tokens.h"
+#include "framework/base/numbers.h"
 
 namespace zoravi {
 namespace {
@@ -101,8 +102,7 @@ void EntryReader::Fail(std::string_view reason) const {
 }
 
 void EntryReader::RefuseIfAbsurd(std::string_view key, float value) const {
-  constexpr float kLargestValue = 1e10;
-  if (std::abs(value) > kLargestValue) {
+  if (std::abs(value) > kLargestInputValue) {
     Refuse(fmt::format("{} = {:g}", key, value), "a value of at most 1e10 in size");
   }
 }

@@ -81,8 +81,7 @@ class EntryReader {
   /// Ends the run with `reason`, which brings its line ends, and the table's general message.
   [[noreturn]] void Fail(std::string_view reason = "") const;
   [[noreturn]] void Refuse(std::string_view found, std::string_view expected) const;
-  /// Refuses a value beyond 1e10 in size. No soil or land use comes near it, and the statistics of
-  /// the grids made from such a value, in single precision, would overflow on its square.
+  /// Refuses a value beyond kLargestInputValue in size.
   void RefuseIfAbsurd(std::string_view key, float value) const;
 
  private:

@@ -2,6 +2,10 @@
 
 namespace zoravi {
 
+/// The largest size of an input value that the model takes. Nothing in a catchment comes near it,
+/// and the statistics of a grid, in single precision, would overflow on the squares of larger ones.
+constexpr float kLargestInputValue = 1e10;
+
 /// The value at x on the line through (x0, y0) and (x1, y1); y0 when the two x are equal.
 constexpr double Interpolate(double x0, double y0, double x1, double y1, double x) {
   return x1 == x0 ? y0 : y0 * (x1 - x) / (x1 - x0) + y1 * (x - x0) / (x1 - x0);

@@ -9,6 +9,7 @@
 
 #include "framework/base/error.h"
 #include "framework/base/files.h"
+#include "framework/base/numbers.h"
 #include "framework/base/scanner.h"
 #include "framework/base/signals.h"
 #include "framework/grid/grid_file_format.h"
@@ -111,13 +112,11 @@ GridMeasures CheckedMeasures(const GridFileHeader& header, const std::string& pa
           .nodata = header.nodata};
 }
 
-/// No run leaves a store this large; the statistics of a grid, in single precision, would overflow
-/// on the squares of such values.
+/// No run leaves a store as large as kLargestInputValue.
 void CheckStoredValues(const Grid& grid, const Raster& raster, const std::string& path) {
-  constexpr float kLargestStoredValue = 1e10;
   for (int row = 1; row <= raster.rows(); ++row) {
     for (int column = 1; column <= raster.columns(); ++column) {
-      if (std::abs(grid[row][column]) <= kLargestStoredValue) continue;
+      if (std::abs(grid[row][column]) <= kLargestInputValue) continue;
       Refuse(ExitCode::kGridUnreadable, PlaceOf(path, {row, column}),
              fmt::format("{:g}", grid[row][column]), "a stored value of at most 1e10 in size");
     }
