@@ -1,10 +1,12 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/application.h"
 #include "framework/base/log.h"
@@ -58,22 +60,34 @@ ExitCode RunControlFile(const std::optional<std::string>& path) {
   return result;
 }
 
-/// Threads that spin while they wait for work take the cores from others, and on a shared machine
-/// from their own team: a step holds some twenty short parallel loops, and each one ends only when
-/// its last thread has been given a core. The OpenMP runtime reads its settings before main, so
-/// the program starts itself once more with sleeping threads, unless the user has chosen.
-void WaitPassivelyUnlessChosen(char* argv[]) {
-  if (std::getenv("OMP_WAIT_POLICY") != nullptr) return;
-  setenv("OMP_WAIT_POLICY", "passive", 1);
-  execv("/proc/self/exe", argv);  // returns only when it fails, and then the run goes on as it is
-}
-
 }  // namespace
 }  // namespace zoravi
 
+/// Threads that spin while they wait for work take the cores from others, and on a shared machine
+/// from their own team: a step holds some ten short parallel loops, and each one ends only when its
+/// last thread has been given a core. So the threads sleep while they wait, unless the user has
+/// chosen. The OpenMP runtime reads its settings as it is loaded, and the C library sets up the
+/// environment only after that, so the program starts itself once more, with the setting added to
+/// the environment that it was given. This runs before any library is set up, and before the
+/// runtime binds the first thread to a core, which a new start would inherit.
+extern "C" void WaitPassivelyUnlessChosen(int /*argc*/, char** argv, char** envp) {
+  constexpr std::string_view kSetting = "OMP_WAIT_POLICY=";
+  std::size_t count = 0;
+  for (; envp[count] != nullptr; ++count) {
+    if (std::string_view(envp[count]).starts_with(kSetting)) return;
+  }
+  auto* const chosen = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
+  if (chosen == nullptr) return;
+  std::copy_n(envp, count, chosen);
+  chosen[count] = const_cast<char*>("OMP_WAIT_POLICY=passive");
+  chosen[count + 1] = nullptr;
+  execve("/proc/self/exe", argv, chosen);  // returns only when it fails; the run then goes on as is
+}
+[[gnu::section(".preinit_array"), gnu::used]] static constexpr auto kBeforeLibraries =
+    &WaitPassivelyUnlessChosen;
+
 int main(int argc, char* argv[]) {
   using zoravi::ExitCode;
-  zoravi::WaitPassivelyUnlessChosen(argv);
   zoravi::PrintBanner();
   try {
     ExitCode result = argc < 2 ? zoravi::RunControlFile(std::nullopt) : ExitCode::kSuccess;

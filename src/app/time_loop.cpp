@@ -24,10 +24,10 @@ void Application::RunTimeStep(const ModelDate& date) {
   weather_.InterpolateStep();
   night_temperature_->RunTimeStep();
   if (radiation_) radiation_->RunTimeStep(date);
-  if (evaporation_) evaporation_->CalcPotentialET(date);
-  if (snow_) snow_->RunTimeStep(date);
-  if (evaporation_) evaporation_->CalcSnowEvaporation(date);
-  if (interception_) interception_->RunTimeStep(date);
+  RunInOneWalk(run_.raster, {evaporation_ ? evaporation_->PotentialStep(date) : StepPart{},
+                             snow_ ? snow_->Step(date) : StepPart{}});
+  RunInOneWalk(run_.raster, {evaporation_ ? evaporation_->SnowEvaporationStep(date) : StepPart{},
+                             interception_ ? interception_->Step(date) : StepPart{}});
   if (soil_) soil_->RunTimeStep(date);
   if (evaporation_) evaporation_->CalcRealET(date);
   if (routing_) routing_->RunTimeStep(date);

@@ -3,6 +3,7 @@
 #include "support/program.h"
 
 #include <gmock/gmock.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,6 +67,30 @@ TEST(Program, RunsAlikeWithAndWithoutAWaitPolicy) {
   EXPECT_EQ(unset.exit_code, 0);
   EXPECT_EQ(unset.output, chosen.output);
   ExpectOutputs(outputs);
+}
+
+// It starts itself again before the runtime binds its first thread to a core, so that a binding
+// that the user asks for still spreads the threads over all cores.
+TEST(Program, ItsThreadsSleepAndKeepTheCoresThatTheyAreGiven) {
+  Catchment catchment({.days = 2});
+  catchment.Write();
+  const Outcome outcome =
+      RunProgram({"model.ctrl"}, {.sets_wait_policy = false,
+                                  .environment = {"OMP_PLACES=cores", "OMP_DISPLAY_ENV=verbose"},
+                                  .reads_errors = true});
+  EXPECT_EQ(outcome.exit_code, 0);
+  // The settings of the runtime that ran the model are the last that it shows.
+  const std::size_t spin = outcome.output.rfind("GOMP_SPINCOUNT = '");
+  ASSERT_NE(spin, std::string::npos);
+  EXPECT_EQ(outcome.output.substr(spin, 21), "GOMP_SPINCOUNT = '0'\n");
+
+  cpu_set_t cpus;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+  const std::size_t places = outcome.output.rfind("OMP_PLACES = '");
+  ASSERT_NE(places, std::string::npos);
+  const std::string list =
+      outcome.output.substr(places, outcome.output.find('\n', places) - places);
+  EXPECT_EQ(std::ranges::count(list, '{'), CPU_COUNT(&cpus)) << list;
 }
 
 TEST(Program, AFailureEndsItBeforeTheNextControlFile) {

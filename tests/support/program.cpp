@@ -23,6 +23,7 @@ Program::Program(const std::vector<std::string>& arguments, const ProgramOptions
   std::vector<std::string> words = {"env", "-u", "OMP_WAIT_POLICY",
                                     "OMP_NUM_THREADS=" + std::to_string(options.threads)};
   if (options.sets_wait_policy) words.emplace_back("OMP_WAIT_POLICY=passive");
+  words.insert(words.end(), options.environment.begin(), options.environment.end());
   words.emplace_back(ZORAVIX_PATH);
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -39,6 +40,7 @@ Program::Program(const std::vector<std::string>& arguments, const ProgramOptions
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "standard_input", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  if (options.reads_errors) posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
   const int error = posix_spawnp(&process_, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(ends[1]);

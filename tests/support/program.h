@@ -16,8 +16,10 @@ struct Outcome {
 
 struct ProgramOptions {
   int threads = 2;
-  std::string input{};           // all of its standard input
-  bool sets_wait_policy = true;  // to passive; false: leaves OMP_WAIT_POLICY unset
+  std::string input{};                     // all of its standard input
+  bool sets_wait_policy = true;            // to passive; false: leaves OMP_WAIT_POLICY unset
+  std::vector<std::string> environment{};  // more NAME=VALUE settings
+  bool reads_errors = false;               // also what goes to standard error
 };
 
 /// The real zoravix, started in the working directory. Its output goes into a small pipe, so it

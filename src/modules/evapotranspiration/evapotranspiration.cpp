@@ -61,26 +61,39 @@ void Evapotranspiration::SetLakeSettings(const LakeSettings& lakes) {
 }
 
 void Evapotranspiration::CalcPotentialET(const ModelDate& date) {
+  RunInOneWalk(raster(), {PotentialStep(date)});
+}
+
+StepPart Evapotranspiration::PotentialStep(const ModelDate& date) {
+  return {.begin = [this, &date] { BeginPotentialStep(date); },
+          .row = [this](int row) { ComputePotentialRow(row); },
+          .end =
+              [this] {
+                radiation_.EndStep();
+                results_.of_potential_step.Record(potential_step_.date);
+              }};
+}
+
+void Evapotranspiration::BeginPotentialStep(const ModelDate& date) {
   run().ReportProgress("pot. evaptranspir.", date);
   ModelDate zone_time = date;
   zone_time.hour = WholePart(static_cast<float>(date.hour) + run().location.time_shift);
-  const Daylight daylight = DaylightOf(zone_time);
+  potential_step_ = {.date = date, .daylight = DaylightOf(zone_time)};
 
-  radiation_.BeginStep(zone_time, daylight);
-  if (penman_monteith_) penman_monteith_->BeginStep(date, daylight);
-  ForEachRow(raster(), [&](int row) {
-    RadiationRow& light = light_.Local();
-    radiation_.ComputeRow(row, light);
-    ClearRow(row);
-    if (penman_monteith_) {
-      penman_monteith_->ComputeRow(row, light);
-    } else {
-      ApplyDailyMethod(row, date, daylight, light);
-    }
-    results_.of_potential_step.SumRow(row);
-  });
-  radiation_.EndStep();
-  results_.of_potential_step.Record(date);
+  radiation_.BeginStep(zone_time, potential_step_.daylight);
+  if (penman_monteith_) penman_monteith_->BeginStep(date, potential_step_.daylight);
+}
+
+void Evapotranspiration::ComputePotentialRow(int row) {
+  RadiationRow& light = light_.Local();
+  radiation_.ComputeRow(row, light);
+  ClearRow(row);
+  if (penman_monteith_) {
+    penman_monteith_->ComputeRow(row, light);
+  } else {
+    ApplyDailyMethod(row, potential_step_.date, potential_step_.daylight, light);
+  }
+  results_.of_potential_step.SumRow(row);
 }
 
 void Evapotranspiration::ClearRow(int row) {

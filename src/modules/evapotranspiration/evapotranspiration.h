@@ -8,6 +8,7 @@
 #include "config/tables/parameter_tables.h"
 #include "framework/grid/walk.h"
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "modules/evapotranspiration/evapotranspiration_inputs.h"
 #include "modules/evapotranspiration/evapotranspiration_results.h"
 #include "modules/evapotranspiration/evapotranspiration_settings.h"
@@ -32,8 +33,11 @@ class Evapotranspiration : public ProcessModule {
 
   /// Before the snow model.
   void CalcPotentialET(const ModelDate& date);
+  /// The same, to share a walk with the parts that follow it.
+  StepPart PotentialStep(const ModelDate& date);
   /// After the snow model: snow meets the demand first.
   void CalcSnowEvaporation(const ModelDate& date);
+  StepPart SnowEvaporationStep(const ModelDate& date);
   /// After interception and the soil model: lakes and the soil meet what is left of it.
   void CalcRealET(const ModelDate& date);
   /// In place of CalcRealET, for a soil model that sets the real transpiration and evaporation
@@ -58,6 +62,8 @@ class Evapotranspiration : public ProcessModule {
     return landuse != nullptr ? (*landuse)[row] : everywhere_.data();
   }
 
+  void BeginPotentialStep(const ModelDate& date);
+  void ComputePotentialRow(int row);
   void ClearRow(int row);
   void ApplyDailyMethod(int row, const ModelDate& date, const Daylight& daylight,
                         const RadiationRow& light);
@@ -78,6 +84,12 @@ class Evapotranspiration : public ProcessModule {
   Grid* solid_snow_ = nullptr;        // mm
   /// mm per step; null without interception. That module is built later, so the first step looks.
   std::optional<const Grid*> interception_;
+
+  struct PotentialStepTime {
+    ModelDate date;
+    Daylight daylight;  // at the time of the zone
+  };
+  PotentialStepTime potential_step_;
 
   SurfaceRadiation radiation_;
   PerThread<RadiationRow> light_;

@@ -27,13 +27,18 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSnow(int row) {
 }
 
 void Evapotranspiration::CalcSnowEvaporation(const ModelDate& date) {
-  if (solid_snow_ == nullptr) return;
-  run().ReportProgress("snow_evaporation", date);
-  ForEachRow(raster(), [&](int row) {
-    EvaporateSnow(row);
-    results_.snow_evaporation.SumRow(row);
-  });
-  results_.snow_evaporation.Record(date);
+  RunInOneWalk(raster(), {SnowEvaporationStep(date)});
+}
+
+StepPart Evapotranspiration::SnowEvaporationStep(const ModelDate& date) {
+  if (solid_snow_ == nullptr) return {};
+  return {.begin = [this, &date] { run().ReportProgress("snow_evaporation", date); },
+          .row =
+              [this](int row) {
+                EvaporateSnow(row);
+                results_.snow_evaporation.SumRow(row);
+              },
+          .end = [this, &date] { results_.snow_evaporation.Record(date); }};
 }
 
 }  // namespace zoravi

@@ -70,17 +70,21 @@ void Interception::AddBalance(int layer) {
        .throughfall = add("throughfall", settings_.throughfall, false)});
 }
 
-void Interception::RunTimeStep(const ModelDate& date) {
-  ReportProgress(date);
-  ForEachRow(raster(), [&](int row) {
-    StartTotals(row);
-    for (int layer = 1; layer <= std::ssize(vegetation_); ++layer) {
-      InterceptLayer(row, layer);
-      ReduceTranspiration(row, layer);
-    }
-    results_.SumRow(row);
-  });
-  results_.Record(date);
+void Interception::RunTimeStep(const ModelDate& date) { RunInOneWalk(raster(), {Step(date)}); }
+
+StepPart Interception::Step(const ModelDate& date) {
+  return {.begin = [this, &date] { ReportProgress(date); },
+          .row = [this](int row) { InterceptRow(row); },
+          .end = [this, &date] { results_.Record(date); }};
+}
+
+void Interception::InterceptRow(int row) {
+  StartTotals(row);
+  for (int layer = 1; layer <= std::ssize(vegetation_); ++layer) {
+    InterceptLayer(row, layer);
+    ReduceTranspiration(row, layer);
+  }
+  results_.SumRow(row);
 }
 
 /// On the way down, the total throughfall is the water that has passed the layers so far.

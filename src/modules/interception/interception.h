@@ -5,6 +5,7 @@
 
 #include "config/tables/parameter_tables.h"
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "modules/interception/interception_settings.h"
 
 namespace zoravi {
@@ -18,6 +19,8 @@ class Interception : public ProcessModule {
   Interception(RunContext& run, ModuleSection& section, const ParameterTables& tables);
 
   void RunTimeStep(const ModelDate& date);
+  /// The same, to share a walk with the parts before and after it.
+  StepPart Step(const ModelDate& date);
   void FlushBuffers() { results_.FlushBuffers(); }
 
  private:
@@ -41,6 +44,7 @@ class Interception : public ProcessModule {
   Grid MapFilmDepth(const Grid& landuse, const ParameterTables& tables) const;
   void AddBalance(int layer);
 
+  void InterceptRow(int row);
   void StartTotals(int row);
   void InterceptLayer(int row, int layer);
   void ReduceTranspiration(int row, int layer);

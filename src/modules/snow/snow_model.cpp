@@ -6,19 +6,26 @@
 
 namespace zoravi {
 
-void SnowModel::RunTimeStep(const ModelDate& date) {
+void SnowModel::RunTimeStep(const ModelDate& date) { RunInOneWalk(raster(), {Step(date)}); }
+
+StepPart SnowModel::Step(const ModelDate& date) {
+  return {.begin = [this, &date] { BeginStep(date); },
+          .row = [this](int row) { RunTimeStepRow(row, *bare_albedo_); },
+          .end =
+              [this, &date] {
+                recorded_.Record(date);
+                albedo_statistic_.Record(date);
+                if (glaciers_) glaciers_->EndStep(date);
+              }};
+}
+
+void SnowModel::BeginStep(const ModelDate& date) {
   ReportProgress(date);
   step_ = {.steps_per_day = steps_per_day(),
            .seasonal_factor = settings_.melt.seasonal_factor.At(date)};
   if (inputs_.night_temperature != nullptr) daylight_ = DaylightOf(date);
   if (glaciers_) glaciers_->StartStep(date, steps_per_day());
-  const Grid& bare_albedo = landuse_albedo_(date);
-
-  ForEachRow(raster(), [&](int row) { RunTimeStepRow(row, bare_albedo); });
-
-  recorded_.Record(date);
-  albedo_statistic_.Record(date);
-  if (glaciers_) glaciers_->EndStep(date);
+  bare_albedo_ = &landuse_albedo_(date);
 }
 
 void SnowModel::RunTimeStepRow(int row, const Grid& bare_albedo) {

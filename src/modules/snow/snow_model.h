@@ -9,6 +9,7 @@
 #include "config/tables/parameter_tables.h"
 #include "framework/grid/walk.h"
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "modules/snow/glaciers.h"
 #include "modules/snow/snow_inputs.h"
 #include "modules/snow/snow_settings.h"
@@ -34,6 +35,8 @@ class SnowModel : public ProcessModule {
   Grid& GetSolidSnowStorageGrid() { return results_.solid.grid(); }
 
   void RunTimeStep(const ModelDate& date);
+  /// The same, to share a walk with the parts before and after it.
+  StepPart Step(const ModelDate& date);
   void FlushBuffers();
 
  private:
@@ -56,6 +59,7 @@ class SnowModel : public ProcessModule {
   void CheckStoredAge() const;
   void RaiseRainTemperatureToMelting();
 
+  void BeginStep(const ModelDate& date);
   void RunTimeStepRow(int row, const Grid& bare_albedo);
   void UpdateLand(int row, RowExtent span);
   void UpdateGlacier(int row, RowExtent span);
@@ -88,6 +92,7 @@ class SnowModel : public ProcessModule {
   // Of the current step.
   MeltStep step_{};
   Daylight daylight_;
+  const Grid* bare_albedo_ = nullptr;             // of the land use, for the day
   PerThread<std::vector<float>> potential_melt_;  // mm, by column of the row in work
 };
 
