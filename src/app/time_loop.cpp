@@ -19,17 +19,30 @@ ExitCode Application::Run() {
   return CtrlCState() == CtrlC::kPending ? ExitCode::kInterruptedInLastStep : ExitCode::kSuccess;
 }
 
+namespace {
+
+/// The part of the step of a module that may be switched off.
+template <typename Module>
+StepPart PartOf(const std::unique_ptr<Module>& module, StepPart (Module::*part)(const ModelDate&),
+                const ModelDate& date) {
+  return module ? ((*module).*part)(date) : StepPart{};
+}
+
+}  // namespace
+
+// Parts of the step that share a walk over the raster take each row in turn.
 void Application::RunTimeStep(const ModelDate& date) {
   precipitation_correction_->CorrectPrecipitation();
   weather_.InterpolateStep();
   night_temperature_->RunTimeStep();
   if (radiation_) radiation_->RunTimeStep(date);
-  RunInOneWalk(run_.raster, {evaporation_ ? evaporation_->PotentialStep(date) : StepPart{},
-                             snow_ ? snow_->Step(date) : StepPart{}});
-  RunInOneWalk(run_.raster, {evaporation_ ? evaporation_->SnowEvaporationStep(date) : StepPart{},
-                             interception_ ? interception_->Step(date) : StepPart{}});
-  if (soil_) soil_->RunTimeStep(date);
-  if (evaporation_) evaporation_->CalcRealET(date);
+  RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
+                             PartOf(snow_, &SnowModel::Step, date)});
+  RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::SnowEvaporationStep, date),
+                             PartOf(interception_, &Interception::Step, date)});
+  RunInOneWalk(run_.raster, {PartOf(soil_, &SoilModel::InfiltrationStep, date),
+                             PartOf(soil_, &SoilModel::BalanceStep, date),
+                             PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
   if (routing_) routing_->RunTimeStep(date);
   configuration_.landuse_update().UpdateLanduseParameters(
       date, evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);

@@ -103,12 +103,17 @@ Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings
   CheckSuction(soil.inputs.soil_table, run.control);
 }
 
-void Infiltration::RunTimeStep(const ModelDate& date) {
-  if (settings_.switch_value != 1) return;
-  run_.ReportProgress(kSection, date);
-  ForEachRow(run_.raster, [&](int row) { InfiltrateRow(row); });
-  excess_.Record(date);
-  at_capacity_.Record(date);
+void Infiltration::RunTimeStep(const ModelDate& date) { RunInOneWalk(run_.raster, {Step(date)}); }
+
+StepPart Infiltration::Step(const ModelDate& date) {
+  if (settings_.switch_value != 1) return {};
+  return {.begin = [this, &date] { run_.ReportProgress(kSection, date); },
+          .row = [this](int row) { InfiltrateRow(row); },
+          .end =
+              [this, &date] {
+                excess_.Record(date);
+                at_capacity_.Record(date);
+              }};
 }
 
 /// Glacier cells keep the zeros that they start with.

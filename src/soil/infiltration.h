@@ -6,6 +6,7 @@
 
 #include "framework/grid/walk.h"
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "soil/soil_grids.h"
 
 namespace zoravi {
@@ -39,6 +40,8 @@ class Infiltration {
   Infiltration(RunContext& run, const InfiltrationSettings& settings, const Parts& soil);
 
   void RunTimeStep(const ModelDate& date);
+  /// The same, to share a walk with the soil model.
+  StepPart Step(const ModelDate& date);
   void FlushBuffers() { excess_.FlushBuffer(); }
 
   /// mm per step

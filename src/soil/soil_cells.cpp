@@ -77,14 +77,18 @@ SoilCells::SoilCells(const Parts& parts)
       leakage_(parts.zoning.map),
       means_(parts.zoning.list.size()) {}
 
-std::span<const CellMeans> SoilCells::Balance(std::span<const SoilSubbasin> subbasins,
-                                              Grid* infiltration_excess) {
+void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
+                           const Grid* infiltration_excess) {
   try {
-    ForEachRow(parts_.inputs.raster,
-               [&](int row) { BalanceRow(row, subbasins, infiltration_excess); });
+    BalanceCells(row, subbasins, infiltration_excess);
   } catch (const CapillaryFault& fault) {
-    FailOnCapillaryFault(fault);
+    const std::lock_guard lock(fault_guard_);
+    if (!first_fault_ || row < first_fault_->first) first_fault_.emplace(row, fault);
   }
+}
+
+std::span<const CellMeans> SoilCells::TakeMeans() {
+  if (first_fault_) FailOnCapillaryFault(first_fault_->second);
   parts_.flow_times.Advance();
 
   const auto take_means = [&](ZoneSums& sums, double CellMeans::*mean) {
@@ -103,8 +107,8 @@ std::span<const CellMeans> SoilCells::Balance(std::span<const SoilSubbasin> subb
   return means_;
 }
 
-void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
-                           Grid* infiltration_excess) {
+void SoilCells::BalanceCells(int row, std::span<const SoilSubbasin> subbasins,
+                             const Grid* infiltration_excess) {
   const SoilInputs& inputs = parts_.inputs;
   SoilGrids& grids = parts_.grids;
   RowScratch& scratch = scratch_.Local();
@@ -141,10 +145,11 @@ void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
   parts_.statistics.SumRow(row, inputs, grids);
 }
 
-/// A lake takes all the water on its cell. That on a glacier is the snow model's to count.
-void SoilCells::TakeSurfaceWater(Cell cell, Grid* infiltration_excess) {
+/// A lake takes all the water on its cell. That on a glacier is the snow model's to count. The
+/// excess stays as the infiltration left it, for its outputs: each step sets it anew.
+void SoilCells::TakeSurfaceWater(Cell cell, const Grid* infiltration_excess) {
   const SoilInputs& inputs = parts_.inputs;
-  const float excess = infiltration_excess ? std::exchange((*infiltration_excess)[cell], 0) : 0;
+  const float excess = infiltration_excess ? (*infiltration_excess)[cell] : 0;
   if (inputs.IsLake(cell)) (*inputs.lakes.ponding)[cell] += inputs.water[cell] + excess;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/grid/walk.h"
+#include "soil/capillary_fault.h"
 #include "soil/flow_times.h"
 #include "soil/soil_grids.h"
 #include "soil/soil_statistics.h"
@@ -25,10 +29,13 @@ class SoilCells {
 
   explicit SoilCells(const Parts& parts);
 
-  /// Balances all cells for one step, and gives the means by subbasin. `infiltration_excess` may be
-  /// null.
-  std::span<const CellMeans> Balance(std::span<const SoilSubbasin> subbasins,
-                                     Grid* infiltration_excess);
+  /// Balances the cells of a row for one step; called for every row, from the parallel walk.
+  /// `infiltration_excess` may be null. A row whose capillary rise fails stops there, and the
+  /// northernmost such row ends the step in TakeMeans.
+  void BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
+                  const Grid* infiltration_excess);
+  /// After the walk: the means by subbasin.
+  std::span<const CellMeans> TakeMeans();
 
  private:
   /// Values of a row that no grid keeps, by column.
@@ -39,8 +46,9 @@ class SoilCells {
     std::vector<float> leakage;
   };
 
-  void BalanceRow(int row, std::span<const SoilSubbasin> subbasins, Grid* infiltration_excess);
-  void TakeSurfaceWater(Cell cell, Grid* infiltration_excess);
+  void BalanceCells(int row, std::span<const SoilSubbasin> subbasins,
+                    const Grid* infiltration_excess);
+  void TakeSurfaceWater(Cell cell, const Grid* infiltration_excess);
 
   Parts parts_;
   ZoneMap stretches_;  // zone 2k: the open cells of subbasin k; zone 2k + 1: its covered ones
@@ -52,6 +60,9 @@ class SoilCells {
   ZoneSums recharge_;
   ZoneSums leakage_;
   std::vector<CellMeans> means_;
+
+  std::mutex fault_guard_;
+  std::optional<std::pair<int, CapillaryFault>> first_fault_;  // by row
 };
 
 }  // namespace zoravi

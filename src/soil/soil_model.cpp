@@ -103,11 +103,25 @@ SoilGrids SoilModel::AddGrids() const {
 }
 
 void SoilModel::RunTimeStep(const ModelDate& date) {
-  if (infiltration_) infiltration_->RunTimeStep(date);
+  RunInOneWalk(raster(), {InfiltrationStep(date), BalanceStep(date)});
+}
 
-  ReportProgress(date);
-  const std::span<const CellMeans> means =
-      cells_->Balance(subbasins_, infiltration_ ? &infiltration_->excess() : nullptr);
+StepPart SoilModel::InfiltrationStep(const ModelDate& date) {
+  return infiltration_ ? infiltration_->Step(date) : StepPart{};
+}
+
+StepPart SoilModel::BalanceStep(const ModelDate& date) {
+  return {.begin = [this, &date] { ReportProgress(date); },
+          .row =
+              [this](int row) {
+                cells_->BalanceRow(row, subbasins_,
+                                   infiltration_ ? &infiltration_->excess() : nullptr);
+              },
+          .end = [this, &date] { EndStep(date); }};
+}
+
+void SoilModel::EndStep(const ModelDate& date) {
+  const std::span<const CellMeans> means = cells_->TakeMeans();
   for (int index = 0; index < zoning_.list.size(); ++index) {
     SoilSubbasin& subbasin = subbasins_[index];
     BalanceSubbasin(subbasin, means[index], step_minutes());

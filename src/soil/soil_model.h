@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "framework/process/subbasin_runoff.h"
 #include "soil/infiltration.h"
 #include "soil/soil_cells.h"
@@ -26,6 +27,10 @@ class SoilModel : public ProcessModule {
   SoilModel(RunContext& run, ModuleSection& section, const ParameterTables& tables);
 
   void RunTimeStep(const ModelDate& date);
+  /// The same in two parts, the infiltration and the soil, to share a walk with each other and with
+  /// the parts that follow.
+  StepPart InfiltrationStep(const ModelDate& date);
+  StepPart BalanceStep(const ModelDate& date);
   void FlushBuffers();
 
   /// The two outputs at the end of a run; a negative switch leaves both out.
@@ -43,6 +48,7 @@ class SoilModel : public ProcessModule {
   /// The grid of the storage file when the run reads one, else `start_value` on every cell.
   Grid StartGrid(const GridOutputSettings& output, const StartValue& start_value) const;
   SoilGrids AddGrids() const;
+  void EndStep(const ModelDate& date);
   void SetRunoff(int subbasin, float runoff, const ModelDate& date);
 
   // In the order in which they are set up.

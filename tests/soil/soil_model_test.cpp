@@ -309,5 +309,15 @@ TEST(SoilModel, CapillaryRiseFromAnUndefinedShareEndsTheRun) {
   EXPECT_THAT(ReadText("modell.log"), HasSubstr("SB[1][2]  = 0.800000, SD[1][2] = 100.000000\n\n"));
 }
 
+// Enough cells for the rows to be shared among threads, which may meet the southern fault first.
+TEST(SoilModel, TheNorthernmostFaultOfCapillaryRiseIsReported) {
+  SoilRun run(Rows(80, std::vector<float>(60, 1)));
+  run.values["Rrueck"] = "1";
+  run.Start();
+  run.grid("saturated_soil_partition")[{80, 60}] = NAN;
+  run.grid("saturated_soil_partition")[{3, 5}] = NAN;
+  ExpectError([&] { run.Step(0); }, 55, "\nFehler bei Kapillarflow in Zelle 3,5\n");
+}
+
 }  // namespace
 }  // namespace zoravi::test

@@ -40,6 +40,7 @@ class Evapotranspiration : public ProcessModule {
   StepPart SnowEvaporationStep(const ModelDate& date);
   /// After interception and the soil model: lakes and the soil meet what is left of it.
   void CalcRealET(const ModelDate& date);
+  StepPart RealStep(const ModelDate& date);
   /// In place of CalcRealET, for a soil model that sets the real transpiration and evaporation
   /// itself: only adds up and records them.
   void SumRealET(const ModelDate& date);

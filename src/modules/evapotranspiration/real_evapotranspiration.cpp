@@ -49,12 +49,17 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, Supply
 }
 
 void Evapotranspiration::CalcRealET(const ModelDate& date) {
-  BeginRealStep(date);
-  ForEachRow(raster(), [&](int row) {
-    EvaporateSoilAndLakes(row, supply_.Local());
-    results_.of_real_step.SumRow(row);
-  });
-  results_.of_real_step.Record(date);
+  RunInOneWalk(raster(), {RealStep(date)});
+}
+
+StepPart Evapotranspiration::RealStep(const ModelDate& date) {
+  return {.begin = [this, &date] { BeginRealStep(date); },
+          .row =
+              [this](int row) {
+                EvaporateSoilAndLakes(row, supply_.Local());
+                results_.of_real_step.SumRow(row);
+              },
+          .end = [this, &date] { results_.of_real_step.Record(date); }};
 }
 
 void Evapotranspiration::BeginRealStep(const ModelDate& date) {
