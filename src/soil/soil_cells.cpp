@@ -143,6 +143,7 @@ void SoilCells::BalanceCells(int row, std::span<const SoilSubbasin> subbasins,
   recharge_.SumRow(row, fluxes.recharge);
   leakage_.SumRow(row, fluxes.leakage);
   parts_.statistics.SumRow(row, inputs, grids);
+  grids.TakeRow(row);
 }
 
 /// A lake takes all the water on its cell. That on a glacier is the snow model's to count. The

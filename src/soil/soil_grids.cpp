@@ -2,11 +2,17 @@
 
 namespace zoravi {
 
+std::array<Result*, 8> SoilGrids::Recorded() {
+  return {&unsaturated_store, &interflow_store, &wetted_share,     &deficit,
+          &direct_runoff,     &interflow,       &inactive_filling, &inactive_capacity};
+}
+
+void SoilGrids::TakeRow(int row) {
+  for (Result* grid : Recorded()) grid->SumRow(row);
+}
+
 void SoilGrids::Record(const ModelDate& date) {
-  for (Result* grid : {&unsaturated_store, &interflow_store, &wetted_share, &deficit,
-                       &direct_runoff, &interflow, &inactive_filling, &inactive_capacity}) {
-    grid->Record(date);
-  }
+  for (Result* grid : Recorded()) grid->Record(date);
 }
 
 SoilRow::SoilRow(int row, const SoilInputs& inputs, SoilGrids& grids, std::vector<float>& scratch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "framework/process/result.h"
@@ -10,6 +11,9 @@ namespace zoravi {
 
 /// The grids that the soil model registers; see SoilStores and SoilFluxes.
 struct SoilGrids {
+  /// Takes a row of the step into the outputs of the grids that Record records; called from the
+  /// walk.
+  void TakeRow(int row);
   /// Writes the grid files that are due in a step.
   void Record(const ModelDate& date);
 
@@ -23,6 +27,9 @@ struct SoilGrids {
   Result direct_runoff;
   Result interflow;
   Result peak_flow;  // the largest direct runoff so far
+
+ private:
+  std::array<Result*, 8> Recorded();
 };
 
 /// One row of the soil's grids, indexed by column. Loops that go through it can be vectorised.

@@ -38,6 +38,7 @@ GridOutput::GridOutput(GridOutputContext context, MemoryGrid& entry, int write_c
   if (code_.minimum) minimum_ = raster().NewGrid(kInfinity);
   if (code_.maximum) maximum_ = raster().NewGrid(-kInfinity);
   if (code_.vegetation_sum) vegetation_sum_ = raster().NewGrid<double>();
+  if (!sum_.empty() || code_.minimum || code_.maximum) taken_rows_.resize(raster().rows() + 1);
 }
 
 bool GridOutput::IsDue(Period period, const ModelDate& date) const {
@@ -61,10 +62,18 @@ bool GridOutput::IsDue(Period period, const ModelDate& date) const {
 
 void GridOutput::Record(const ModelDate& date) {
   if (code_.vegetation_sum && vegetation_start_ == nullptr) FindVegetationGrids();
-  if (!sum_.empty() || code_.minimum || code_.maximum || code_.vegetation_sum) {
-    ForEachRow(raster(), [&](int row) { AccumulateRow(row); });
-    ++step_count_;
+  if (!taken_rows_.empty()) {
+    const bool all_taken = std::all_of(taken_rows_.begin() + 1, taken_rows_.end(),
+                                       [](char taken) { return taken != 0; });
+    if (!all_taken) {
+      ForEachRow(raster(), [&](int row) {
+        if (taken_rows_[row] == 0) AccumulateRow(row);
+      });
+    }
+    std::fill(taken_rows_.begin(), taken_rows_.end(), 0);
   }
+  if (code_.vegetation_sum) ForEachRow(raster(), [&](int row) { AccumulateVegetationRow(row); });
+  if (!taken_rows_.empty() || code_.vegetation_sum) ++step_count_;
   if (code_.vegetation_sum) RecordVegetationPeriod(date);
 
   if (IsDue(code_.current, date)) {
@@ -98,12 +107,14 @@ void GridOutput::AccumulateRow(int row) {
   if (code_.maximum) {
     each_cell([&](Cell cell) { maximum_[cell] = std::max(maximum_[cell], grid[cell]); });
   }
-  if (code_.vegetation_sum) {
-    each_cell([&](Cell cell) {
-      const bool growing = (*vegetation_start_)[cell] >= 0 && (*vegetation_stop_)[cell] <= 0;
-      if (growing && grid[cell] != raster().nodata()) vegetation_sum_[cell] += grid[cell];
-    });
-  }
+}
+
+void GridOutput::AccumulateVegetationRow(int row) {
+  const Grid& grid = entry_->data;
+  ForEachValidCell(raster(), row, [&](Cell cell) {
+    const bool growing = (*vegetation_start_)[cell] >= 0 && (*vegetation_stop_)[cell] <= 0;
+    if (growing && grid[cell] != raster().nodata()) vegetation_sum_[cell] += grid[cell];
+  });
 }
 
 void GridOutput::RecordVegetationPeriod(const ModelDate& date) {

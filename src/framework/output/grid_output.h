@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/base/date.h"
 #include "framework/grid/memory_grid_table.h"
@@ -24,8 +25,15 @@ class GridOutput {
  public:
   GridOutput(GridOutputContext context, MemoryGrid& entry, int write_code);
 
-  /// Called once a step, when the grid is computed. A period that is still open when the run ends
-  /// is not written.
+  /// Adds a row of the step to the sums and extremes. The walk that computes the grid may call it
+  /// for each row that it has finished, which saves Record a walk of its own.
+  void TakeRow(int row) {
+    if (taken_rows_.empty()) return;
+    AccumulateRow(row);
+    taken_rows_[row] = 1;
+  }
+  /// Called once a step, when the grid is computed; takes the rows that were not taken yet. A
+  /// period that is still open when the run ends is not written.
   void Record(const ModelDate& date);
 
   /// Whether `period` ends with the step of `date`.
@@ -37,6 +45,7 @@ class GridOutput {
  private:
   void FindVegetationGrids();
   void AccumulateRow(int row);
+  void AccumulateVegetationRow(int row);
   void RecordVegetationPeriod(const ModelDate& date);
   void WriteSum(const ModelDate& date);
   template <typename T>
@@ -51,7 +60,8 @@ class GridOutput {
   Grid minimum_;
   Grid maximum_;
   Matrix<double> vegetation_sum_;
-  double step_count_ = 0;  // in sum_
+  double step_count_ = 0;         // in sum_
+  std::vector<char> taken_rows_;  // by row, in this step; empty unless there are sums or extremes
 
   const Grid* vegetation_start_ = nullptr;
   const Grid* vegetation_stop_ = nullptr;

@@ -55,8 +55,14 @@ class Result {
   Grid& grid() { return *grid_; }
   const Grid& grid() const { return *grid_; }
 
-  /// See GridStatistic.
-  void SumRow(int row) { statistic_.SumRow(row); }
+  /// Takes a row that has its values for the step, into the statistic and the sums of the write
+  /// code. Called from the parallel walk; rows that are not taken, Record takes.
+  void SumRow(int row) {
+    statistic_.SumRow(row);
+    TakeRow(row);
+  }
+  /// The same for the write code alone, for a row that the statistic does not count.
+  void TakeRow(int row) { output_.TakeRow(row); }
   /// Ends the step of the statistic and writes the grid files that are due.
   void Record(const ModelDate& date);
   void FlushBuffer() { statistic_.FlushBuffer(); }

@@ -138,7 +138,10 @@ void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
     walk.clears_shadow = has_shadows_;
     has_shadows_ = false;
     if (walk.clears_factor || walk.clears_shadow || walk.finishes) {
-      ForEachRow(raster(), [&](int row) { WalkRow(row, walk); });
+      ForEachRow(raster(), [&](int row) {
+        WalkRow(row, walk);
+        shadow_.TakeRow(row);
+      });
     }
     return;
   }
@@ -147,6 +150,7 @@ void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
   ForEachRow(raster(), [&](int row) {
     if (walk.clears_factor) ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
     if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
+    shadow_.TakeRow(row);
     if (sun.clear_sky > 0) AddSunlight(row, sun);
     if (walk.finishes) WalkRow(row, {.finishes = true});
   });
@@ -157,7 +161,11 @@ void RadiationCorrection::WalkRow(int row, Walk walk) {
   if (walk.clears_shadow) ForEachValidCell(raster(), row, [&](Cell cell) { shadow_[cell] = 0; });
   if (!walk.finishes) return;
   if (level_radiation_ > 0) NormaliseFactor(row);
-  if (corrected_temperature_) CorrectTemperature(row);
+  factor_.TakeRow(row);
+  if (corrected_temperature_) {
+    CorrectTemperature(row);
+    corrected_temperature_->TakeRow(row);
+  }
 }
 
 }  // namespace zoravi

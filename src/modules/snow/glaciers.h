@@ -35,6 +35,11 @@ class Glaciers {
   }
   /// Takes a row that is computed. One without glacier cells may be left out.
   void SumRow(int row);
+  /// For a row without glacier: only the outputs of the melt grids take it.
+  void TakeRow(int row) {
+    firn_melt_.TakeRow(row);
+    ice_melt_.TakeRow(row);
+  }
   /// Routes the water of the step, hands the runoff over and writes the outputs that are due.
   void EndStep(const ModelDate& date);
   void FlushBuffers();

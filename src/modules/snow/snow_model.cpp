@@ -43,7 +43,11 @@ void SnowModel::RunTimeStepRow(int row, const Grid& bare_albedo) {
 
   recorded_.SumRow(row);
   albedo_statistic_.SumRow(row);
-  if (crosses_glacier) glaciers_->SumRow(row);
+  if (crosses_glacier) {
+    glaciers_->SumRow(row);
+  } else if (glaciers_) {
+    glaciers_->TakeRow(row);
+  }
 }
 
 /// A step of more than half a day runs as a night and then a day, whose rates are the ones kept.

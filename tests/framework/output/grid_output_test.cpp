@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "support/expect_error.h"
 #include "support/test_run.h"
@@ -37,7 +38,7 @@ class GridOutputTest : public testing::Test {
     return files;
   }
 
-  TestRun run{{{1, kNodata, 1}}};
+  TestRun run{{{1, kNodata, 1}, {1, 1, 1}}};  // the second row is only ever taken by Record
   MemoryGrid& entry = run.context.grids.RegisterGrid("t", "", run.context.raster.NewGrid());
 };
 
@@ -67,10 +68,20 @@ TEST_F(GridOutputTest, EveryDigitOfTheWriteCode) {
       {10300, {{"t.min", 1}, {"t.max", 7}}},
       {496, {}},
   };
-  for (const auto& [code, files] : cases) {
-    GridOutput output = Output(code);
-    for (const auto& [date, value] : steps) Step(output, date, value);
-    EXPECT_EQ(Written(), files) << "write code " << code;
+  // The walk that computes the grid may take its rows into the sums, here in every other step;
+  // Record takes those that it has not taken.
+  for (const bool walk_takes_rows : {false, true}) {
+    for (const auto& [code, files] : cases) {
+      GridOutput output = Output(code);
+      bool takes = walk_takes_rows;
+      for (const auto& [date, value] : steps) {
+        entry.data[1][1] = value;
+        if (std::exchange(takes, !takes && walk_takes_rows)) output.TakeRow(1);
+        output.Record(date);
+      }
+      EXPECT_EQ(Written(), files) << "write code " << code
+                                  << (walk_takes_rows ? ", rows taken" : "");
+    }
   }
 }
 
@@ -89,7 +100,7 @@ TEST_F(GridOutputTest, VegetationPeriodOfTheLayerInTheFileName) {
 
   Grid& start = run.AddGrid("VegetationStart2", 100);
   Grid& stop = run.AddGrid("VegetationStop2", -1);
-  run.AddGrid("VegetationDuration2", {{2, kNodata, 0}});
+  run.AddGrid("VegetationDuration2", {{2, kNodata, 0}, {2, 2, 2}});
   for (const auto& [code, name, value] : {std::tuple{1000, "t_Layer_2_0005_vegper.sum", 8.F},
                                           {2000, "t_Layer_2_0005_vegper.mit", 4.F}}) {
     GridOutput output = Output(code, "out.d/t_Layer_2.grd");
