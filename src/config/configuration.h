@@ -35,7 +35,8 @@ class Configuration {
   LanduseAlbedo NewLanduseAlbedo() const;
   LanduseUpdate& landuse_update() { return *landuse_update_; }
 
-  void WriteVariableGrids(const ModelDate& date);
+  /// The end of a step: brings the land-use parameters up to date and writes the variable grids.
+  void EndStep(const ModelDate& date, int step_minutes);
   /// Called at the end of a good run.
   void WriteFinalState() const { landuse_grids_->WriteFinalStartTimes(); }
 

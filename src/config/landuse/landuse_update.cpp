@@ -55,8 +55,12 @@ void LanduseUpdate::LinkSoilModel() {
                           .inactive_moisture = find("inaktive_soil_moisture")});
 }
 
-void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minutes) {
-  Step(date, step_minutes, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr});
+void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minutes,
+                                            const std::function<void(int row)>& each_row) {
+  Step(date, step_minutes,
+       {.moves_season = soil_.has_value(),
+        .soil = soil_ ? &*soil_ : nullptr,
+        .each_row = each_row ? &each_row : nullptr});
 }
 
 void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end) {
@@ -76,6 +80,7 @@ void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end
 
   ForEachRow(raster, [&](int row) {
     for (const LanduseLayer& layer : grids_.layers()) CountVegetationStep(raster, layer, row);
+    if (day_end.each_row != nullptr) (*day_end.each_row)(row);
   });
   previous_step_ = date;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "config/landuse/landuse_grids.h"
@@ -19,7 +20,9 @@ class LanduseUpdate {
   void LinkSoilModel();
 
   /// Called in every step, after the processes.
-  void UpdateLanduseParameters(const ModelDate& date, int step_minutes);
+  /// `each_row` is called for every row once the row is up to date, from the parallel walk.
+  void UpdateLanduseParameters(const ModelDate& date, int step_minutes,
+                               const std::function<void(int row)>& each_row = {});
   /// The form that needs no soil model and rebalances no storage. A grid "MeanThetaInRootZone", if
   /// there is one, scales the forcing of the phenology.
   void UpdateLanduseParametersPlain(const ModelDate& date, int step_minutes);
@@ -38,6 +41,7 @@ class LanduseUpdate {
   struct DayEnd {
     bool moves_season;
     const SoilGrids* soil = nullptr;  // to be rebalanced
+    const std::function<void(int row)>* each_row = nullptr;
   };
 
   void Step(const ModelDate& date, int step_minutes, DayEnd day_end);
