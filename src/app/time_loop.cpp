@@ -39,8 +39,8 @@ void Application::RunTimeStep(const ModelDate& date) {
   RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
                              PartOf(snow_, &SnowModel::Step, date)});
   RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::SnowEvaporationStep, date),
-                             PartOf(interception_, &Interception::Step, date)});
-  RunInOneWalk(run_.raster, {PartOf(soil_, &SoilModel::InfiltrationStep, date),
+                             PartOf(interception_, &Interception::Step, date),
+                             PartOf(soil_, &SoilModel::InfiltrationStep, date),
                              PartOf(soil_, &SoilModel::BalanceStep, date),
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
   if (routing_) routing_->RunTimeStep(date);

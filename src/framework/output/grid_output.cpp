@@ -38,7 +38,14 @@ GridOutput::GridOutput(GridOutputContext context, MemoryGrid& entry, int write_c
   if (code_.minimum) minimum_ = raster().NewGrid(kInfinity);
   if (code_.maximum) maximum_ = raster().NewGrid(-kInfinity);
   if (code_.vegetation_sum) vegetation_sum_ = raster().NewGrid<double>();
-  if (!sum_.empty() || code_.minimum || code_.maximum) taken_rows_.resize(raster().rows() + 1);
+  accumulates_ = !sum_.empty() || code_.minimum || code_.maximum;
+  if (accumulates_) taken_rows_.resize(raster().rows() + 1);
+}
+
+void GridOutput::KeepTakenRows() {
+  if (code_.current == Period::kNever && !code_.vegetation_sum) return;
+  kept_ = entry_->data.Clone();
+  taken_rows_.resize(raster().rows() + 1);
 }
 
 bool GridOutput::IsDue(Period period, const ModelDate& date) const {
@@ -62,25 +69,19 @@ bool GridOutput::IsDue(Period period, const ModelDate& date) const {
 
 void GridOutput::Record(const ModelDate& date) {
   if (code_.vegetation_sum && vegetation_start_ == nullptr) FindVegetationGrids();
-  if (!taken_rows_.empty()) {
-    const bool all_taken = std::all_of(taken_rows_.begin() + 1, taken_rows_.end(),
-                                       [](char taken) { return taken != 0; });
-    if (!all_taken) {
-      ForEachRow(raster(), [&](int row) {
-        if (taken_rows_[row] == 0) AccumulateRow(row);
-      });
-    }
-    std::fill(taken_rows_.begin(), taken_rows_.end(), 0);
+  TakeRemainingRows();
+  Grid& grid = kept_.empty() ? entry_->data : kept_;
+  if (code_.vegetation_sum) {
+    ForEachRow(raster(), [&](int row) { AccumulateVegetationRow(row, grid); });
   }
-  if (code_.vegetation_sum) ForEachRow(raster(), [&](int row) { AccumulateVegetationRow(row); });
-  if (!taken_rows_.empty() || code_.vegetation_sum) ++step_count_;
+  if (accumulates_ || code_.vegetation_sum) ++step_count_;
   if (code_.vegetation_sum) RecordVegetationPeriod(date);
 
   if (IsDue(code_.current, date)) {
     if (code_.dated_names) {
-      Write(fmt::format("_{:02}{:02}.{:03}", date.month, date.day, date.hour), entry_->data);
+      Write(fmt::format("_{:02}{:02}.{:03}", date.month, date.day, date.hour), grid);
     } else {
-      WriteGrid(entry_->file, entry_->data, raster(), context_.weights);
+      WriteGrid(entry_->file, grid, raster(), context_.weights);
     }
   }
   if (code_.minimum && IsDue(Period::kRun, date)) Write(".min", minimum_);
@@ -109,8 +110,19 @@ void GridOutput::AccumulateRow(int row) {
   }
 }
 
-void GridOutput::AccumulateVegetationRow(int row) {
-  const Grid& grid = entry_->data;
+void GridOutput::TakeRemainingRows() {
+  if (taken_rows_.empty()) return;
+  const bool all_taken = std::all_of(taken_rows_.begin() + 1, taken_rows_.end(),
+                                     [](char taken) { return taken != 0; });
+  if (!all_taken) {
+    ForEachRow(raster(), [&](int row) {
+      if (taken_rows_[row] == 0) TakeRow(row);
+    });
+  }
+  std::fill(taken_rows_.begin(), taken_rows_.end(), 0);
+}
+
+void GridOutput::AccumulateVegetationRow(int row, const Grid& grid) {
   ForEachValidCell(raster(), row, [&](Cell cell) {
     const bool growing = (*vegetation_start_)[cell] >= 0 && (*vegetation_stop_)[cell] <= 0;
     if (growing && grid[cell] != raster().nodata()) vegetation_sum_[cell] += grid[cell];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@ class GridOutput {
   /// for each row that it has finished, which saves Record a walk of its own.
   void TakeRow(int row) {
     if (taken_rows_.empty()) return;
-    AccumulateRow(row);
+    if (accumulates_) AccumulateRow(row);
+    if (!kept_.empty()) std::copy_n(entry_->data[row], raster().columns() + 1, kept_[row]);
     taken_rows_[row] = 1;
   }
+  /// For a grid that a later part of the same walk changes: Record then writes each row as it was
+  /// taken.
+  void KeepTakenRows();
   /// Called once a step, when the grid is computed; takes the rows that were not taken yet. A
   /// period that is still open when the run ends is not written.
   void Record(const ModelDate& date);
@@ -44,8 +49,9 @@ class GridOutput {
 
  private:
   void FindVegetationGrids();
+  void TakeRemainingRows();
   void AccumulateRow(int row);
-  void AccumulateVegetationRow(int row);
+  void AccumulateVegetationRow(int row, const Grid& grid);
   void RecordVegetationPeriod(const ModelDate& date);
   void WriteSum(const ModelDate& date);
   template <typename T>
@@ -61,7 +67,9 @@ class GridOutput {
   Grid maximum_;
   Matrix<double> vegetation_sum_;
   double step_count_ = 0;         // in sum_
-  std::vector<char> taken_rows_;  // by row, in this step; empty unless there are sums or extremes
+  bool accumulates_;              // into sums or extremes
+  Grid kept_;                     // the rows as they were taken; empty unless they are kept
+  std::vector<char> taken_rows_;  // by row, in this step; empty unless a row is worth taking
 
   const Grid* vegetation_start_ = nullptr;
   const Grid* vegetation_stop_ = nullptr;

@@ -63,6 +63,8 @@ class Result {
   }
   /// The same for the write code alone, for a row that the statistic does not count.
   void TakeRow(int row) { output_.TakeRow(row); }
+  /// See GridOutput.
+  void KeepTakenRows() { output_.KeepTakenRows(); }
   /// Ends the step of the statistic and writes the grid files that are due.
   void Record(const ModelDate& date);
   void FlushBuffer() { statistic_.FlushBuffer(); }

@@ -21,6 +21,8 @@ Interception::Interception(RunContext& run, ModuleSection& section, const Parame
   for (Balance& balance : balances_) {
     results_.Add({&balance.evaporation, &balance.storage, &balance.throughfall});
   }
+  // The soil takes its water from the total throughfall, and changes it, in the same walk.
+  balances_[0].throughfall.KeepTakenRows();
 }
 
 void Interception::FindInputs(int layer_count) {

@@ -85,6 +85,25 @@ TEST_F(GridOutputTest, EveryDigitOfTheWriteCode) {
   }
 }
 
+// A later part of the walk changes the grid after its rows are taken; rows that are not taken
+// count as they are when the step is recorded.
+TEST_F(GridOutputTest, KeptRowsAreWrittenAndSummedAsTheyWereTaken) {
+  run.context.time.end = {2005, 1, 2, 24};
+  GridOutput output = Output(11);
+  output.KeepTakenRows();
+  entry.data[1][1] = 5;
+  entry.data[2][1] = 6;
+  output.TakeRow(1);
+  entry.data[1][1] = entry.data[2][1] = 7;
+  output.Record({2005, 1, 1, 24});
+  EXPECT_EQ(LoadGrid("out.d/t.grd").rows, (Rows{{5, kNodata, 0}, {7, 0, 0}}));
+
+  entry.data[1][1] = 1;
+  output.Record({2005, 1, 2, 24});
+  EXPECT_EQ(LoadGrid("out.d/t.grd").rows[0][0], 1);
+  EXPECT_EQ(LoadGrid("out.d/t.sum").rows, (Rows{{6, kNodata, 0}, {14, 0, 0}}));
+}
+
 TEST_F(GridOutputTest, TheShiftMovesTheDayEndAndFebruaryEndsOnThe28th) {
   run.context.time.min_to_int_end = 60;
   GridOutput output = Output(33);
