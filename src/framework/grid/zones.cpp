@@ -1,7 +1,6 @@
 #include "framework/grid/zones.h"
 
 #include <algorithm>
-#include <array>
 
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
@@ -54,6 +53,20 @@ ZoneMap::ZoneMap(const Raster& raster, int zone_count, const std::function<int(C
   TakeWeights(raster, weights);
   std::vector<int> latest_slots(zone_count, -1);
   for (int row = 1; row <= raster.rows(); ++row) MapRow(raster, row, zone_of, latest_slots);
+  OrderSlotsByZone();
+}
+
+void ZoneMap::OrderSlotsByZone() {
+  zone_slot_starts_.assign(zone_count() + 1, 0);
+  for (const int zone : slot_zones_) ++zone_slot_starts_[zone + 1];
+  for (int zone = 0; zone < zone_count(); ++zone) {
+    zone_slot_starts_[zone + 1] += zone_slot_starts_[zone];
+  }
+  std::vector<int> next(zone_slot_starts_.begin(), zone_slot_starts_.end() - 1);
+  slots_by_zone_.resize(slot_zones_.size());
+  for (std::size_t slot = 0; slot < slot_zones_.size(); ++slot) {
+    slots_by_zone_[next[slot_zones_[slot]]++] = static_cast<int>(slot);
+  }
 }
 
 ZoneMap::ZoneMap(const Raster& raster, const ZoneList& list, const Grid& codes, const Grid* weights)
@@ -106,12 +119,16 @@ void ZoneSums::SumRow(int row, const float* values) {
   SumSpans(map_->spans(row), values, weights.empty() ? nullptr : weights[row], slots_.data());
 }
 
+// Each zone's sum is a chain of additions of its own, from north to south, which the processor
+// keeps in a register.
 std::span<const ZoneTotal> ZoneSums::Collect() {
+  const std::vector<int>& starts = map_->zone_slot_starts_;
+  const std::vector<int>& order = map_->slots_by_zone_;
   for (int zone = 0; zone < map_->zone_count(); ++zone) {
-    totals_[zone] = {.cell_count = map_->cell_count(zone), .weight = map_->weight(zone)};
-  }
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-    totals_[map_->slot_zones_[slot]].sum += slots_[slot];
+    double sum = 0;
+    for (int k = starts[zone]; k < starts[zone + 1]; ++k) sum += slots_[order[k]];
+    totals_[zone] = {
+        .cell_count = map_->cell_count(zone), .sum = sum, .weight = map_->weight(zone)};
   }
   return totals_;
 }

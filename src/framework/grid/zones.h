@@ -60,10 +60,14 @@ class ZoneMap {
   void MapRow(const Raster& raster, int row, const std::function<int(Cell)>& zone_of,
               std::vector<int>& latest_slots);
   void TakeWeights(const Raster& raster, const Grid* weights);
+  void OrderSlotsByZone();
 
   std::vector<std::vector<ZoneSpan>> spans_;
   std::vector<int> slot_zones_;
   std::vector<int> row_slots_;  // the first slot of each row, and the slot count at the end
+  // The slots of each zone from north to south: those of zone k begin at zone_slot_starts_[k].
+  std::vector<int> slots_by_zone_;
+  std::vector<int> zone_slot_starts_;
   std::vector<double> cell_counts_;
   std::vector<double> zone_weights_;
   Grid cell_weights_;  // empty when every cell weighs 1
