@@ -64,8 +64,8 @@ ExitCode RunControlFile(const std::optional<std::string>& path) {
 }  // namespace zoravi
 
 /// Threads that spin while they wait for work take the cores from others, and on a shared machine
-/// from their own team: a step holds some ten short parallel loops, and each one ends only when its
-/// last thread has been given a core. So the threads sleep while they wait, unless the user has
+/// from their own team: a step holds half a dozen short parallel loops, and each one ends only when
+/// its last thread has been given a core. So the threads sleep while they wait, unless the user has
 /// chosen. The OpenMP runtime reads its settings as it is loaded, and the C library sets up the
 /// environment only after that, so the program starts itself once more, with the setting added to
 /// the environment that it was given. This runs before any library is set up, and before the

@@ -19,7 +19,7 @@ struct StepPart {
 /// of them in turn, and then each ends in turn. The threads then wait once instead of once a part,
 /// and a row is still in the cache of its core when the next part takes it. Parts may share a walk
 /// only when none reads another row of what an earlier one writes, and none changes a grid that an
-/// earlier one records when it ends.
+/// earlier one records when it ends, unless that result keeps its rows as they were taken.
 void RunInOneWalk(const Raster& raster, std::initializer_list<StepPart> parts);
 
 }  // namespace zoravi
