@@ -165,5 +165,40 @@ INSTANTIATE_TEST_SUITE_P(Catchment, WaterBalance,
                                          Setting{"SimpleSoil", 360, false, true}),
                          testing::PrintToStringParamName());
 
+// The soil takes its water from the canopy's throughfall in the same pass over the cells; the grid
+// that is written still holds what left the canopy.
+TEST(WaterBalance, TheCanopyPassesOnWhatItNeitherKeepsNorEvaporatesInEveryStep) {
+  Catchment catchment({.step_minutes = 60, .days = 2});
+  catchment.SetWeather("temperature", 15);
+  catchment.SetWeather("precipitation", 30);  // mm an hour: more than the soil can take
+  for (const char* result : {"throughfall", "ei", "si"}) {
+    catchment.Set("interception_model", fmt::format("{} code", result), 2);
+  }
+  catchment.Set("snow_model", "snow_outflow code", 2);
+  catchment.Write();
+  const Outcome outcome = RunProgram();
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+
+  const auto load = [](std::string_view name, int hour) {
+    return LoadGrid(fmt::format("out/{}_1002.{:03}", name, hour)).rows;
+  };
+  double throughfall_sum = 0;  // mm
+  for (int hour = 2; hour <= 24; ++hour) {
+    const Rows water = load("snow_outflow", hour), throughfall = load("throughfall", hour),
+               evaporation = load("ei", hour), storage = load("si", hour),
+               stored_before = load("si", hour - 1);
+    for (std::size_t r = 0; r < water.size(); ++r) {
+      for (std::size_t c = 0; c < water[r].size(); ++c) {
+        if (water[r][c] == kNodata) continue;
+        const double kept = evaporation[r][c] + storage[r][c] - stored_before[r][c];
+        ASSERT_NEAR(throughfall[r][c], water[r][c] - kept, 1e-4 + 1e-5 * water[r][c])
+            << "row " << r << ", column " << c << ", hour " << hour;
+        throughfall_sum += throughfall[r][c];
+      }
+    }
+  }
+  EXPECT_GT(throughfall_sum, 1e4);
+}
+
 }  // namespace
 }  // namespace zoravi::test
