@@ -35,8 +35,8 @@ void Application::RunTimeStep(const ModelDate& date) {
   precipitation_correction_->CorrectPrecipitation();
   weather_.InterpolateStep();
   night_temperature_->RunTimeStep();
-  if (radiation_) radiation_->RunTimeStep(date);
-  RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
+  RunInOneWalk(run_.raster, {PartOf(radiation_, &RadiationCorrection::Step, date),
+                             PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
                              PartOf(snow_, &SnowModel::Step, date)});
   RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::SnowEvaporationStep, date),
                              PartOf(interception_, &Interception::Step, date),

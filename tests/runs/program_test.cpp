@@ -167,6 +167,38 @@ TEST(Program, OneAndEightThreadsGiveTheSameBytes) {
   }
 }
 
+// In a run of one step, the grid of the step is its own minimum and maximum. The extremes are taken
+// from each row as soon as it is computed, the grid when the step is recorded: a module that
+// changes another's result in the same pass over the cells would part them.
+TEST(Program, EveryGridOfASingleStepIsItsOwnMinimumAndMaximum) {
+  for (const int step_minutes : {60, 1440}) {
+    Catchment catchment({.step_minutes = step_minutes, .days = 1});
+    catchment.SetPeriod(catchment.dates.front(), catchment.dates.front());
+    catchment.SetWeather("precipitation", 30);  // mm a step: the soil cannot take it all
+    for (auto& [name, lines] : catchment.sections) {
+      for (std::string& line : lines) {
+        const std::size_t label = line.find(" code");
+        if (label == std::string::npos || !line.starts_with("3 #")) continue;
+        line.replace(0, 1, "301");
+      }
+    }
+    catchment.Write();
+    const Outcome outcome = RunProgram();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+
+    int compared = 0;
+    for (const auto& file : fs::directory_iterator("out")) {
+      if (file.path().extension() != ".min") continue;
+      const fs::path grid = fs::path(file.path()).replace_extension(".grd");
+      const Rows values = LoadGrid(grid).rows;
+      EXPECT_EQ(values, LoadGrid(file.path()).rows) << grid;
+      EXPECT_EQ(values, LoadGrid(fs::path(grid).replace_extension(".max")).rows) << grid;
+      ++compared;
+    }
+    EXPECT_GT(compared, 30) << step_minutes << " minutes a step";
+  }
+}
+
 TEST(Program, AFullDiskIsNeverASuccess) {
   const std::pair<const char*, int> cases[] = {
       {"model.$$$", 11},          {"in/zones.$cx", 18},      {"root_depth1", 18},

@@ -24,6 +24,8 @@ RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section
         "kein freies Grid mehr fuer Tkorr, gridmaxanzahl hoeher als 500 setzen!\n");
     corrected_temperature_.emplace(
         AddResult({.name = "corr_temperature", .settings = {settings_.corrected_temperature}}));
+    // Evapotranspiration splits it into the day and the night in the same walk.
+    corrected_temperature_->KeepTakenRows();
   }
 }
 
@@ -85,14 +87,37 @@ ZORAVI_VECTORISED void RadiationCorrection::CorrectTemperature(int row) {
 }
 
 void RadiationCorrection::RunTimeStep(const ModelDate& date) {
-  if (steps_since_recomputation_ < settings_.recompute_interval) {
+  RunInOneWalk(raster(), {Step(date)});
+}
+
+StepPart RadiationCorrection::Step(const ModelDate& date) {
+  return {.begin = [this, &date] { BeginStep(date); },
+          .row = [this](int row) { FinishRow(row); },
+          .end = [this, &date] { EndStep(date); }};
+}
+
+void RadiationCorrection::BeginStep(const ModelDate& date) {
+  recomputes_ = steps_since_recomputation_ >= settings_.recompute_interval;
+  if (!recomputes_) {
     ++steps_since_recomputation_;
-    if (corrected_temperature_) ForEachRow(raster(), [&](int row) { CorrectTemperature(row); });
     return;
   }
   steps_since_recomputation_ = 1;
   ReportProgress(date);
   Recompute(date);
+}
+
+void RadiationCorrection::FinishRow(int row) {
+  if (recomputes_) {
+    if (sub_step_.walks) SubStepRow(row);
+  } else if (corrected_temperature_) {
+    CorrectTemperature(row);
+  }
+}
+
+void RadiationCorrection::EndStep(const ModelDate& date) {
+  if (!recomputes_) return;
+  if (!suns_.empty()) shadow_.Record(shadow_date_);
   factor_.Record(date);
   if (corrected_temperature_) corrected_temperature_->Record(date);
   shadow_.Record(date);
@@ -102,58 +127,76 @@ void RadiationCorrection::RunTimeStep(const ModelDate& date) {
 // recomputation, and the last one brings the sum of the sub-steps to a factor.
 void RadiationCorrection::Recompute(const ModelDate& date) {
   const float end_hour = static_cast<float>(date.hour) + run().time.ShiftHours();
-  std::vector<Sunlight> suns;
+  suns_.clear();
   for (SubSteps sub_steps(date, run().location, end_hour, step_minutes(), settings_.sub_step_count);
        !sub_steps.AtEnd(); sub_steps.Advance()) {
-    suns.push_back(sub_steps.Sun());
+    suns_.push_back(sub_steps.Sun());
   }
   // After a step without sun the factor is 0 already.
   Walk walk{.clears_factor = level_radiation_ > 0};
   level_radiation_ = 0;
-  for (const Sunlight& sun : suns) {
+  for (const Sunlight& sun : suns_) {
     if (!sun.is_night) {
       level_radiation_ = static_cast<float>(level_radiation_ + sun.clear_sky * sun.direction.up);
     }
   }
 
   // The shadows of the sub-steps are filed under ten times the hour, plus 0, 1, 2 and so on.
-  ModelDate shadow_date = date;
-  shadow_date.hour *= 10;
-  for (std::size_t k = 0; k < suns.size(); ++k) {
-    walk.finishes = k + 1 == suns.size();
-    RunSubStep(suns[k], walk);
+  shadow_date_ = date;
+  shadow_date_.hour *= 10;
+  for (std::size_t k = 0; k + 1 < suns_.size(); ++k) {
+    RunSubStep(suns_[k], walk);
     walk.clears_factor = false;
-    shadow_.Record(shadow_date);
-    ++shadow_date.hour;
+    shadow_.Record(shadow_date_);
+    ++shadow_date_.hour;
   }
-  if (suns.empty()) {
-    ForEachRow(raster(), [&](int row) {
-      WalkRow(row, {.clears_factor = walk.clears_factor, .finishes = true});
-    });
+  walk.finishes = true;
+  if (suns_.empty()) {
+    sub_step_ = {.kind = SubStepKind::kNoSun, .walk = walk, .walks = true};
+  } else {
+    PrepareSubStep(suns_.back(), walk);
   }
 }
 
 void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
+  PrepareSubStep(sun, walk);
+  if (sub_step_.walks) ForEachRow(raster(), [&](int row) { SubStepRow(row); });
+}
+
+void RadiationCorrection::PrepareSubStep(const Sunlight& sun, Walk walk) {
   if (sun.is_night) {
     walk.clears_shadow = has_shadows_;
     has_shadows_ = false;
-    if (walk.clears_factor || walk.clears_shadow || walk.finishes) {
-      ForEachRow(raster(), [&](int row) {
-        WalkRow(row, walk);
-        shadow_.TakeRow(row);
-      });
-    }
+    sub_step_ = {.kind = SubStepKind::kNight,
+                 .sun = sun,
+                 .walk = walk,
+                 .walks = walk.clears_factor || walk.clears_shadow || walk.finishes};
     return;
   }
   has_shadows_ = terrain_shadows_.has_value();
   if (has_shadows_) terrain_shadows_->Cast(sun.position);
-  ForEachRow(raster(), [&](int row) {
-    if (walk.clears_factor) ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
-    if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
-    shadow_.TakeRow(row);
-    if (sun.clear_sky > 0) AddSunlight(row, sun);
-    if (walk.finishes) WalkRow(row, {.finishes = true});
-  });
+  sub_step_ = {.kind = SubStepKind::kDay, .sun = sun, .walk = walk, .walks = true};
+}
+
+void RadiationCorrection::SubStepRow(int row) {
+  const Walk walk = sub_step_.walk;
+  switch (sub_step_.kind) {
+    case SubStepKind::kNight:
+      WalkRow(row, walk);
+      shadow_.TakeRow(row);
+      return;
+    case SubStepKind::kDay:
+      if (walk.clears_factor)
+        ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
+      if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
+      shadow_.TakeRow(row);
+      if (sub_step_.sun.clear_sky > 0) AddSunlight(row, sub_step_.sun);
+      if (walk.finishes) WalkRow(row, {.finishes = true});
+      return;
+    case SubStepKind::kNoSun:
+      WalkRow(row, {.clears_factor = walk.clears_factor, .finishes = true});
+      return;
+  }
 }
 
 void RadiationCorrection::WalkRow(int row, Walk walk) {

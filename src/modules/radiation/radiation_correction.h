@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "framework/process/process_module.h"
+#include "framework/process/step_part.h"
 #include "modules/radiation/radiation_settings.h"
 #include "modules/radiation/sub_steps.h"
 #include "modules/radiation/terrain_shadows.h"
@@ -19,6 +21,8 @@ class RadiationCorrection : public ProcessModule {
   RadiationCorrection(RunContext& run, ModuleSection& section);
 
   void RunTimeStep(const ModelDate& date);
+  /// The same, to share its last walk with the parts that follow it.
+  StepPart Step(const ModelDate& date);
 
   /// The factor for evapotranspiration and snow; null unless the switch is 1. Any larger switch
   /// runs the module without handing the factor on.
@@ -45,8 +49,24 @@ class RadiationCorrection : public ProcessModule {
     bool finishes = false;  // normalises the factor and corrects the temperature
   };
 
+  /// What the walk of a sub-step does to each row.
+  enum class SubStepKind { kNight, kDay, kNoSun };
+  struct SubStep {
+    SubStepKind kind = SubStepKind::kNoSun;
+    Sunlight sun{};
+    Walk walk{};
+    bool walks = false;
+  };
+
+  void BeginStep(const ModelDate& date);
+  void FinishRow(int row);
+  void EndStep(const ModelDate& date);
+  /// Runs all sub-steps of a recomputation but the walk of the last one.
   void Recompute(const ModelDate& date);
   void RunSubStep(const Sunlight& sun, Walk walk);
+  /// Casts the shadows of a sub-step and says what its walk does.
+  void PrepareSubStep(const Sunlight& sun, Walk walk);
+  void SubStepRow(int row);
   /// The clearing and the finishing of a walk.
   void WalkRow(int row, Walk walk);
   void AddSunlight(int row, Sunlight sun);
@@ -67,6 +87,12 @@ class RadiationCorrection : public ProcessModule {
   float level_radiation_ = 0;  // Wh/m² on level, open ground in the step of the last recomputation
   int steps_since_recomputation_;
   bool has_shadows_ = false;  // whether shadow_ may hold any
+
+  // Of the current step.
+  bool recomputes_ = false;
+  std::vector<Sunlight> suns_;  // of the sub-steps
+  SubStep sub_step_;            // the one in work
+  ModelDate shadow_date_;       // of the last sub-step
 };
 
 }  // namespace zoravi
