@@ -57,13 +57,12 @@ void LanduseUpdate::LinkSoilModel() {
 
 void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minutes,
                                             const std::function<void(int row)>& each_row) {
-  Step(date, step_minutes,
-       {.moves_season = soil_.has_value(),
-        .soil = soil_ ? &*soil_ : nullptr,
-        .each_row = each_row ? &each_row : nullptr});
+  Step(date, step_minutes, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr},
+       each_row);
 }
 
-void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end) {
+void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end,
+                         const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
   Grid* const mean_temperature = grids_.mean_temperature();
   if (mean_temperature != nullptr) AddToMeanTemperature(step_minutes);
@@ -80,7 +79,7 @@ void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end
 
   ForEachRow(raster, [&](int row) {
     for (const LanduseLayer& layer : grids_.layers()) CountVegetationStep(raster, layer, row);
-    if (day_end.each_row != nullptr) (*day_end.each_row)(row);
+    if (each_row) each_row(row);
   });
   previous_step_ = date;
 }

@@ -41,10 +41,10 @@ class LanduseUpdate {
   struct DayEnd {
     bool moves_season;
     const SoilGrids* soil = nullptr;  // to be rebalanced
-    const std::function<void(int row)>* each_row = nullptr;
   };
 
-  void Step(const ModelDate& date, int step_minutes, DayEnd day_end);
+  void Step(const ModelDate& date, int step_minutes, DayEnd day_end,
+            const std::function<void(int row)>& each_row = {});
   void AddToMeanTemperature(int step_minutes);
   void MoveSeason(const ModelDate& date, const SoilGrids* soil);
   void UpdateLayerVegetation(int day);
