@@ -186,8 +186,9 @@ void RadiationCorrection::SubStepRow(int row) {
       shadow_.TakeRow(row);
       return;
     case SubStepKind::kDay:
-      if (walk.clears_factor)
+      if (walk.clears_factor) {
         ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
+      }
       if (has_shadows_) terrain_shadows_->CopyRow(row, shadow_[row]);
       shadow_.TakeRow(row);
       if (sub_step_.sun.clear_sky > 0) AddSunlight(row, sub_step_.sun);
