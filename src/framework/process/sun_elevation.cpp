@@ -6,7 +6,7 @@ namespace zoravi {
 
 double SunElevation(const ModelDate& date, const Location& location, double hour) {
   const double solar_time =
-      hour + (location.longitude - location.meridian) / 15 + EquationOfTime(date);
+      hour + (double{location.longitude} - location.meridian) / 15 + EquationOfTime(date);
   const double latitude = location.latitude * kPi / 180;
   const double declination = SolarDeclination(date) * kPi / 180;
   const double cos_zenith =
