@@ -140,7 +140,7 @@ void Routing::RecordDischarges(const ModelDate& date) {
       const double area = areas_.total_area * areas_.subbasins[subbasin].Weight();
       discharge = MmToFlow(discharge, area, step_minutes());
     }
-    recorded_[subbasin] = static_cast<float>(discharge);
+    recorded_[subbasin] = discharge;
   }
   statistic_->CloseStep(date, recorded_);
 }

@@ -62,7 +62,7 @@ class Routing : public ProcessModule {
   std::vector<RoutingSubbasin> network_;  // in routing order
   std::optional<ObservedDischarge> observed_;
   std::optional<RoutingStatistic> statistic_;
-  std::vector<float> recorded_;  // by subbasin, in unit_
+  std::vector<double> recorded_;  // by subbasin, in unit_
 
   RiverflowTable riverflow_;
   SubbasinExchange exchange_;

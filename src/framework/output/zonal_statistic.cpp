@@ -84,14 +84,6 @@ void ZonalStatistic::CloseStep(const ModelDate& date, std::span<const ZoneTotal>
   EndStep(date);
 }
 
-void ZonalStatistic::CloseStep(const ModelDate& date, std::span<const float> values) {
-  if (!IsActive()) return;
-  for (int zone = 0; zone < zones_.size(); ++zone) {
-    AddToRow(date, zone, {.cell_count = 1, .sum = values[zone], .weight = 1});
-  }
-  EndStep(date);
-}
-
 void ZonalStatistic::AddToRow(const ModelDate& date, int zone, const ZoneTotal& step) {
   channel_.values[zone] = static_cast<float>(step.Mean());
   ZoneTotal& row = open_row_[zone];

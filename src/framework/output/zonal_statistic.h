@@ -62,7 +62,13 @@ class ZonalStatistic {
   /// Ends a step with what the cells of each zone add up to.
   void CloseStep(const ModelDate& date, std::span<const ZoneTotal> totals);
   /// Ends a step with one value for each zone.
-  void CloseStep(const ModelDate& date, std::span<const float> values);
+  void CloseStep(const ModelDate& date, std::span<const float> values) {
+    CloseStepWithValues(date, values);
+  }
+  /// The same for values that enter the sums before any rounding to single precision.
+  void CloseStep(const ModelDate& date, std::span<const double> values) {
+    CloseStepWithValues(date, values);
+  }
   void FlushBuffer();
 
  protected:
@@ -77,6 +83,14 @@ class ZonalStatistic {
   int decimals() const { return decimals_; }
 
  private:
+  template <typename Value>
+  void CloseStepWithValues(const ModelDate& date, std::span<const Value> values) {
+    if (!IsActive()) return;
+    for (int zone = 0; zone < zones_.size(); ++zone) {
+      AddToRow(date, zone, {.cell_count = 1, .sum = values[zone], .weight = 1});
+    }
+    EndStep(date);
+  }
   void ChooseColumns(std::span<const int> output_list);
   void WriteHeader(const StatisticHeading& heading) const;
   void AddToRow(const ModelDate& date, int zone, const ZoneTotal& step);

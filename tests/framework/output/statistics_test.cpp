@@ -106,5 +106,14 @@ TEST_F(StatisticTest, RoutingHasNoTotalAndEndsWithTheFit) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 84 + 5);
 }
 
+// Of 2^24 + 1 and 2^24 + 5, neither is a float: rounded first, they would average 2^24 + 2.
+TEST_F(StatisticTest, ValuesInDoublePrecisionAreRoundedOnlyAsTheirMean) {
+  auto statistic = Make<RoutingStatistic>(2002, 5);
+  statistic.CloseStep({2001, 2, 3, 4}, std::vector<double>{16777217, 1});
+  statistic.CloseStep({2001, 2, 3, 5}, std::vector<double>{16777221, 1});
+  statistic.FlushBuffer();
+  EXPECT_THAT(ReadText("s.txt"), testing::EndsWith("\t16777220.00000\t1.00000\n"));
+}
+
 }  // namespace
 }  // namespace zoravi::test
