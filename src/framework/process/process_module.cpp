@@ -47,7 +47,7 @@ ProcessModule::ProcessModule(RunContext& run, const ModuleSection& section, std:
 
 void ProcessModule::CheckSurfaceModule(const ModuleSection& section) const {
   if (switch_value_ < 0) {
-    section.reader.Refuse(fmt::format("the switch {}", switch_value_), "0 (off) or 1 (on)");
+    section.reader.Refuse(fmt::format("the switch {}", switch_value_), "0 (off) or more (on)");
   }
   CheckRunHasDates(section);
 }

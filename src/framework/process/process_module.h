@@ -54,7 +54,7 @@ class ProcessModule {
 
   /// Refuses a run without weather records, whose only step has no date.
   void CheckRunHasDates(const ModuleSection& section) const;
-  /// For the modules of the land surface: refuses that too, and a negative switch.
+  /// For evapotranspiration, snow and interception: refuses that too, and a negative switch.
   void CheckSurfaceModule(const ModuleSection& section) const;
 
   Grid* FindGrid(std::string_view grid) const { return run_.grids.FindGrid(grid); }

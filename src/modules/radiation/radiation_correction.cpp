@@ -30,7 +30,7 @@ RadiationCorrection::RadiationCorrection(RunContext& run, ModuleSection& section
 }
 
 RadiationSettings RadiationCorrection::ReadSettings(ModuleSection& section) const {
-  CheckSurfaceModule(section);
+  CheckRunHasDates(section);
   return ReadRadiationSettings(section.reader, step_minutes());
 }
 

@@ -24,8 +24,8 @@ class RadiationCorrection : public ProcessModule {
   /// The same, to share its last walk with the parts that follow it.
   StepPart Step(const ModelDate& date);
 
-  /// The factor for evapotranspiration and snow; null unless the switch is 1. Any larger switch
-  /// runs the module without handing the factor on.
+  /// The factor for evapotranspiration and snow; null unless the switch is 1. Any other switch but
+  /// 0, negative ones too, runs the module without handing the factor on.
   const Grid* GetRadiationCorrectionGrid() const {
     return switch_value() == 1 ? &factor_.grid() : nullptr;
   }

@@ -15,7 +15,9 @@ Method ReadMethod(SectionReader& section) {
   return method >= 1 && method <= 4 ? static_cast<Method>(method) : Method::kShadingAndTemperature;
 }
 
-/// A factor of 100 already cools a shaded cell by 160 K.
+/// A factor of 100 already cools a shaded cell by 160 K. Beyond that the corrected temperature of
+/// an ordinary winter day reaches -237.3 °C, where the vapour pressure over water has its pole, and
+/// evaporation no value.
 float ReadSpreadFactor(SectionReader& section, bool is_used) {
   const float factor = section.ReadFloat("spreizfaktor for Tkorr for ");
   if (is_used && std::abs(factor) > 100) section.Refuse(factor, "a spread factor from -100 to 100");

@@ -229,11 +229,15 @@ TEST_F(RadiationCorrectionTest, PolarNightHasShadowsButNoRadiation) {
 
 TEST_F(RadiationCorrectionTest, OnlySwitchOneHandsTheFactorOn) {
   EXPECT_EQ(Build({.on = 0}), nullptr);
-  EXPECT_EQ(Build({.on = 2})->GetRadiationCorrectionGrid(), nullptr);
+  for (const int on : {2, -1}) {
+    const auto module = Build({.on = on});
+    EXPECT_EQ(module->GetRadiationCorrectionGrid(), nullptr);
+    module->RunTimeStep(kWinterNoon);
+    EXPECT_FLOAT_EQ(Corrected(kAverted), 10 - 1.6094 * 2 * 0.5) << on;
+  }
 }
 
 TEST_F(RadiationCorrectionTest, RefusesBadSettingsAndMissingGrids) {
-  ExpectError([&] { Build({.on = -1}); }, 17, "found the switch -1, expected 0 (off) or 1 (on)");
   ExpectError([&] { Build({.sub_steps = 0}); }, 17, "found 0, expected 1 to 3600 sub-steps");
   ExpectError([&] { Build({.sub_steps = 2147483647}); }, 17, "found 2147483647");
   ExpectError([&] { Build({.spread = 1e30F}); }, 17, "found 1e+30");
