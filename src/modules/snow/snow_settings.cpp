@@ -32,6 +32,10 @@ void ReadParameters(SectionReader& section, SnowPackParameters& pack, MeltParame
   pack.rain_temperature = ReadParameter(section, "T0R fuer ");
   pack.melt_temperature = ReadParameter(section, "T0 fuer ");
   pack.water_holding_share = ReadParameter(section, "CWH fuer ");
+  // A negative capacity would drain more liquid water from the snow than it holds.
+  if (pack.water_holding_share < 0) {
+    section.Refuse(pack.water_holding_share, "a liquid water capacity of 0 or more");
+  }
   melt.refreezing_share = ReadParameter(section, "CRFR fuer ");
   melt.degree_day_factor = ReadParameter(section, "C0 fuer ");
   melt.calm_factor = ReadParameter(section, "C1 fuer ");

@@ -318,6 +318,7 @@ TEST(SnowModel, RefusesWhatItCannotWorkWith) {
            {{{"method", "0"}}, "", 17, "line 4: found 0, expected a melt method from 1 to"},
            {{{"method", "9"}}, "", 17, "found 9"},
            {{{"CWH", "x"}}, "", 17, "CWH fuer snow_modelnot found!"},
+           {{{"CWH", "-0.1"}}, "", 17, "found -0.1, expected a liquid water capacity of 0 or"},
            {{{"C0", "1e30"}}, "", 17, "found 1e+30"},
            {{{"section", "[other]"}}, "", 17, "[ice_firn](EOF)"},
            {{{"glacier_method", "3"}}, "", 70, "must be 1 (t-index)\n or 2"},
