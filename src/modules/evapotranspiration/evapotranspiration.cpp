@@ -49,7 +49,8 @@ Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
 EvapotranspirationSettings Evapotranspiration::ReadSettings(ModuleSection& section,
                                                             int layer_count) const {
   CheckSurfaceModule(section);
-  return ReadEvapotranspirationSettings(section.reader, step_minutes(), layer_count);
+  return ReadEvapotranspirationSettings(section.reader, step_minutes(), layer_count,
+                                        HasSunshineAndRadiation(run().grids));
 }
 
 void Evapotranspiration::SetLakeSettings(const LakeSettings& lakes) {

@@ -11,6 +11,16 @@ using Method = EvapotranspirationMethod;
        "-------------------------------------------------------------------\n", kinds_of_data);
 }
 
+}  // namespace
+
+bool HasSunshineAndRadiation(MemoryGridTable& grids) {
+  return grids.FindGrid("sunshine_duration") != nullptr &&
+         (grids.FindGrid("net_radiation") != nullptr ||
+          grids.FindGrid("global_radiation") != nullptr);
+}
+
+namespace {
+
 void FindRadiation(MemoryGridTable& grids, const EvapotranspirationSettings& settings,
                    EvapotranspirationInputs& inputs) {
   if (settings.method == Method::kHamon || settings.method == Method::kHaude) return;

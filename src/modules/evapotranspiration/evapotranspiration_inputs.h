@@ -43,6 +43,10 @@ struct EvapotranspirationInputs {
   LakeSettings lakes;
 };
 
+/// Whether the run brings both the sunshine duration and a radiation, with which no method computes
+/// the radiation of the clear sky.
+bool HasSunshineAndRadiation(MemoryGridTable& grids);
+
 /// Ends the run when the grids do not suffice for the method. `module` is named in the messages.
 EvapotranspirationInputs FindEvapotranspirationInputs(MemoryGridTable& grids,
                                                       std::string_view module,

@@ -79,6 +79,7 @@ EvapotranspirationOutputSettings ReadOutputSettings(SectionReader& section) {
   };
 }
 
+/// Below 0 the transmissivity raised to a fractional power has no value.
 Transmissivity ReadTransmissivity(SectionReader& section, bool is_used) {
   const auto [mean, amplitude] = ReadOptionalNumbers<2>(section);
   if (is_used && mean < std::abs(amplitude)) {
@@ -119,7 +120,8 @@ TemperatureAmplitudes ReadTemperatureAmplitudes(SectionReader& section, bool is_
 }  // namespace
 
 EvapotranspirationSettings ReadEvapotranspirationSettings(SectionReader& section,
-                                                          float step_minutes, int layer_count) {
+                                                          float step_minutes, int layer_count,
+                                                          bool needs_no_clear_sky) {
   EvapotranspirationSettings settings;
   settings.method = ReadMethod(section, step_minutes, layer_count);
   settings.hamon_coefficients = ReadMonthlyValues(section, "PEC", "HAMON");
@@ -128,7 +130,8 @@ EvapotranspirationSettings ReadEvapotranspirationSettings(SectionReader& section
   settings.outputs = ReadOutputSettings(section);
   const Cubic radiation = ReadOptionalNumbers<4>(section);
   const Cubic sunshine = ReadOptionalNumbers<4>(section);
-  settings.transmissivity = ReadTransmissivity(section, settings.UsesRadiation());
+  settings.transmissivity =
+      ReadTransmissivity(section, settings.UsesRadiation() && !needs_no_clear_sky);
   settings.temperature_amplitudes =
       ReadTemperatureAmplitudes(section, settings.SplitsTemperature(step_minutes));
   settings.sunshine_relation = MakeSunshineRelation(radiation, sunshine);

@@ -41,7 +41,10 @@ struct EvapotranspirationSettings {
 };
 
 /// Reads the lines of all methods, and checks that the chosen one suits the step and the layers.
+/// `needs_no_clear_sky` tells that the run brings both sunshine and radiation, so that the
+/// transmissivity of the clear sky goes unused.
 EvapotranspirationSettings ReadEvapotranspirationSettings(SectionReader& section,
-                                                          float step_minutes, int layer_count);
+                                                          float step_minutes, int layer_count,
+                                                          bool needs_no_clear_sky);
 
 }  // namespace zoravi

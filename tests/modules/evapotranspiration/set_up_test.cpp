@@ -27,7 +27,10 @@ TEST(EvapotranspirationSetUp, RefusesBadLinesAndMissingGrids) {
       {{{27, "0 0 0 0"}}, {}, 10, "mindestens eine lineare Beziehung"},
       {{{27, "0.5 1 0 0"}}, {}, 10, "gefunden!\nCS[0]=0.5, CS[1]=1, CS[2]=0, CS[3]=0\n\nBesser"},
       {{{27, "1 0 1 0"}}, {}, 10, "keine Nullstelle"},
-      {{{28, "0.8 -1"}}, {}, 10, "line 30: found the transmissivity 0.8 with the amplitude -1"},
+      {{{28, "0.8 -1"}},
+       {{"sunshine_duration", kWithout}},
+       10,
+       "line 30: found the transmissivity 0.8 with the amplitude -1"},
       {{{2, "1440"}, {29, "-1"}}, {}, 10, "found -1, expected a height scale"},
       {{{31, "0.6"}}, {}, 10, "Fehler beim Lesen der Aufteilungsrate"},
       {{{31, "1.2 0"}}, {}, 10, "Amplitude_Anteil_Tag: 1.2\n"},
@@ -56,6 +59,16 @@ TEST(EvapotranspirationSetUp, AcceptsTheLimits) {
   for (const auto& lines : cases) {
     EXPECT_NO_THROW(EvaporationRun().Start({{"temperature_night", kWithout}}, lines));
   }
+}
+
+// With both sunshine and radiation, no clear sky is computed, so its transmissivity is not used.
+TEST(EvapotranspirationSetUp, TakesAnyTransmissivityThatIsNotUsed) {
+  EvaporationRun usual;
+  usual.Start().CalcPotentialET(EvaporationRun::kNoon);
+  EvaporationRun unusual;
+  unusual.Start({}, {{28, "0.8 -1"}}).CalcPotentialET(EvaporationRun::kNoon);
+  EXPECT_GT(usual["pot_transpiration0"], 0);
+  EXPECT_EQ(unusual["pot_transpiration0"], usual["pot_transpiration0"]);
 }
 
 TEST(EvapotranspirationSetUp, OnlyPenmanMonteithTakesLayersAndItNeedsRoughWater) {
