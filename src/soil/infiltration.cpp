@@ -40,13 +40,17 @@ Result AddGrid(RunContext& run, std::string_view module, ResultDescription descr
   return {run, module, std::move(description)};
 }
 
-void CheckSuction(const ParameterTable<SoilTableEntry>& table, const ControlFile& control) {
-  for (const SoilTableEntry& soil : table.entries) {
-    if (soil.suction >= 0) continue;
+/// A negative suction can leave the capacity of the soil without a value, so the soils of the cells
+/// that infiltrate need one of 0 or more. Soils that no such cell has may hold any.
+void CheckSuction(const SoilInputs& inputs, const Grid& suction, const ControlFile& control) {
+  ForEachValidCell(inputs.raster, [&](Cell cell) {
+    if (suction[cell] >= 0 || inputs.IsGlacier(cell)) return;
+    const SoilTableEntry& soil = inputs.soil_table.AtPosition(inputs.soil_types.data[cell]);
     Refuse(ExitCode::kUnknownSoilCode,
-           fmt::format("{}, section [soil_table], soil {}", control.path(), soil.code),
+           fmt::format("{}, section [soil_table], soil {} of {}", control.path(), soil.code,
+                       PlaceOf(inputs.soil_types.file, cell)),
            fmt::format("the suction {}", soil.suction), "0 mm or more");
-  }
+  });
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings
       stretches_(
           run.raster, 2, [&](Cell cell) { return soil.inputs.IsGlacier(cell) ? 1 : 0; }, nullptr),
       root_depths_(std::vector<float>(run.raster.columns() + 1)) {
-  CheckSuction(soil.inputs.soil_table, run.control);
+  if (settings.switch_value == 1) CheckSuction(soil.inputs, suction_, run.control);
 }
 
 void Infiltration::RunTimeStep(const ModelDate& date) { RunInOneWalk(run_.raster, {Step(date)}); }

@@ -73,7 +73,9 @@ void SoilInputs::CheckOpenCells() const {
             "a type of the soil table");
     require(root_capacity.data[cell] > 0, root_capacity,
             "more than 0 mm outside glaciers and lakes");
-    require(conductivity.data[cell] >= 0, conductivity, "0 or more outside glaciers and lakes");
+    // A negative conductivity reverses the recharge, and the water still balances.
+    require(conductivity.data[cell] != raster.nodata(), conductivity,
+            "a conductivity outside glaciers and lakes");
   });
 }
 
