@@ -38,6 +38,7 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
   ConvertTopography(inputs_, zoning_, step_minutes(), subbasins_);
   inputs_.SetUpLakes(run, name());
   StartSubbasins(inputs_, zoning_, grids_, subbasins_, storage_file_.read_switch == 1);
+  CheckGlacierSubbasins();
   inputs_.CheckOpenCells();
   for (int index = 0; index < zoning_.list.size(); ++index) {
     SetRunoff(index, subbasins_[index].baseflow + subbasins_[index].interflow, run.time.start);
@@ -46,6 +47,19 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
     ReadSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_);
   }
   cells_.emplace(SoilCells::Parts{zoning_, inputs_, grids_, flow_times_, statistics_});
+}
+
+/// The snow model gives a glacier subbasin its runoff, so the soil model's runoff of any other cell
+/// in it would be lost. A lake cell passes its water to the lake.
+void SoilModel::CheckGlacierSubbasins() const {
+  const MemoryGrid& codes = run().grids.RequireEntry("zonegrid_soilmodel", name());
+  ForEachSubbasinCell(raster(), zoning_, [&](Cell cell, int index) {
+    if (!subbasins_[index].is_glacier || inputs_.IsCovered(cell)) return;
+    Refuse(ExitCode::kBadGlacierZone, PlaceOf(codes.file, cell),
+           fmt::format("the glacier subbasin {} on a cell without ice, firn or lake",
+                       zoning_.list[index].code),
+           "ice or firn in the grid ice_firn on every cell of a glacier subbasin");
+  });
 }
 
 std::vector<SoilSubbasin> SoilModel::ReadSubbasins(SectionReader& section) const {

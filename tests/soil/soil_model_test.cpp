@@ -121,6 +121,41 @@ TEST(SoilModel, TheDeepestRootsDrawOnTheGroundwater) {
               Near({1 - 100 / 360.F, 1 - 100 / 180.F}));
 }
 
+// A conductivity of -2 mm per hour draws 2 e^-2 mm from the saturated zone into the unsaturated
+// one.
+TEST(SoilModel, ANegativeConductivityReversesTheRecharge) {
+  SoilRun run(Rows{{1}});
+  run.grid("hydraulic_conductivity").Fill(-2 / 3.6e6F);
+  run.CoverWithSnow();
+  run.values["Tkorr"] = "1e-7";
+  run.values["QDsnow"] = "0.25";
+  run.Start();
+  run.Step(12);
+  const double recharge = -2 * std::exp(-2);
+  EXPECT_THAT(run.Series("suz.txt").at(0).at(0), DoubleNear(4 - recharge, 2e-5));
+  EXPECT_THAT(run.Series("sd.txt").at(0).at(0),
+              DoubleNear(100 + 360 * std::exp(-7) - recharge, 2e-5));
+}
+
+TEST(SoilModel, OnlyTheSoilsOfCellsThatInfiltrateNeedASuctionOfZeroOrMore) {
+  const auto start = [](const std::string& infiltration, float second_soil) {
+    SoilRun run({{1, 2}});
+    run.values["codes"] = "1 2";
+    for (const char* row : {"m", "Tkorr", "Kkorr", "k_ELS_QD", "SHmax", "k_ELS_QI", "k_ELS_QBB",
+                            "alpha", "QBBini", "SUZini", "SDini", "Pgrenz", "Rrueck", "QDsnow"}) {
+      run.values[row] += " " + run.values[row];
+    }
+    run.tables.soil.entries.push_back({.code = 5, .drainable_porosity = 0.1F, .suction = -1});
+    run.grid("soil_types")[kSecond] = second_soil;
+    run.values["infiltration"] = infiltration;
+    run.Start();
+  };
+  EXPECT_NO_THROW(start("1", 1));
+  EXPECT_NO_THROW(start("2", 2));
+  ExpectError([&] { start("1", 2); }, 32,
+              "soil 5 of soil_types, row 1, column 2: found the suction -1, expected 0 mm or more");
+}
+
 TEST(SoilModel, ALakeTakesAllItsWaterAndLeavesTheMeanDeficitAlone) {
   SoilRun run({{0, 0, 0, 0}});
   run.AddLakes({{1, kNone, kNone, kNone}}, {{0.5, 0.25, kNone, 0}});
@@ -188,7 +223,7 @@ TEST(SoilModel, LakeSettingsNeedALakeGridAndTheirOwnPondingGrids) {
 }
 
 TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
-  SoilRun run({{1, 1, 2}});
+  SoilRun run({{1, 2, 2}});
   run.AddGrid("ice_firn", {{1, kNone, kNone}});
   run.grid("available_soil_moisture")[kFirst] = run.grid("soil_types")[kFirst] = kNone;
   run.values["infiltration"] = "1";
@@ -197,10 +232,22 @@ TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
   run.runoff()[0] = 7;
 
   EXPECT_THAT(run.Step(40), Near({7, 40}));
-  EXPECT_THAT(run.Series("qd.txt")[0], ElementsAre(20, 40, DoubleNear(26.66667, 1e-5)));
+  EXPECT_THAT(run.Series("qd.txt")[0], ElementsAre(0, 40, DoubleNear(26.66667, 1e-5)));
   EXPECT_EQ(run.Series("qg.txt")[0][0], 7);
   EXPECT_EQ(run.Series("sd.txt")[0][0], 0);
   EXPECT_EQ(run.grid("fillable_porosity")[kFirst], 0.5);
+}
+
+// The snow model gives the subbasin its runoff, so the soil's runoff of the second cell would be
+// lost; under a lake, its water goes to the lake.
+TEST(SoilModel, AGlacierSubbasinLiesUnderIceFirnOrLake) {
+  SoilRun run({{1, 1, 2}});
+  run.AddGrid("ice_firn", {{1, kNone, kNone}});
+  ExpectError([&] { run.Start(); }, 59,
+              "zonegrid_soilmodel, row 1, column 2: found the glacier subbasin 1 on a cell "
+              "without ice, firn or lake, expected ice or firn");
+  run.AddLakes({{kNone, 1, kNone}}, {{0, 1, 0}});
+  EXPECT_NO_THROW(run.Start());
 }
 
 TEST(SoilModel, InfiltrationExcessRunsOffInsteadOfEnteringTheSoil) {
