@@ -1,7 +1,5 @@
 #include "meteo/interpolator_settings.h"
 
-#include <cmath>
-
 namespace zoravi {
 
 using enum InterpolationMethod;
@@ -25,12 +23,7 @@ StationFileSettings ReadStationFileLine(SectionReader& section, int index) {
 }
 
 void ReadDistanceWeighting(SectionReader& section, InterpolatorSettings& settings) {
-  constexpr float kLargestPower = 50;  // a higher one of a distance in metres leaves a double
   settings.idw_weight = section.ReadFloat("idw-weight in ");
-  if (settings.UsesStations() && settings.method != kThiessen &&
-      std::abs(settings.idw_weight) > kLargestPower) {
-    section.Refuse(settings.idw_weight, "an idw-weight between -50 and 50");
-  }
   settings.idw_fraction = section.ReadFloat("fraction of idw on weighted interpolation (method 3)");
   settings.max_distance = section.ReadFloat("maximum distance in ");
   settings.anisotropy.slope =

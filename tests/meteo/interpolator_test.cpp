@@ -30,7 +30,6 @@ TEST(Interpolator, RefusesAFaultySection) {
       {{.station_files = "."}, 49, "\nerror opening .\n"},
       {{.method = 2}, 49, "\nerror opening file regression.txt"},
       {{.station_files = "stations.txt AdditionalColumns=-1"}, 17, "line 3: found -1"},
-      {{.weight = 1e30}, 17, "idw-weight"},
       {{.slope = 90}, 54, "slope has to range"},
       {{.slope = -90}, 54, "slope has to range"},
       {{.ratio = 0}, 54, "ratio of anisotropy"},

@@ -99,6 +99,40 @@ TEST(InverseDistance, TurnsCellsAndStationsAlike) {
   EXPECT_NEAR((run.grid("CoordXRot_temperature")[{2, 2}]), 100 * std::sqrt(2), 1e-3);
 }
 
+TEST(InverseDistance, HighAndNegativePowersKeepTheMeanOfTheStationsInReach) {
+  // Seen from the cell, the stations lie 4 km and 6 km away. Powers such as these take the weights
+  // out of the range of a float, but not their mean.
+  const auto mean = [](double power) {
+    const double ratio = std::pow(4000.0 / 6000.0, power);
+    return (10 + 20 * ratio) / (1 + ratio);
+  };
+  const std::pair<Variable, double> cases[] = {{{.weight = 12}, mean(12)},
+                                               {{.weight = 20}, mean(20)},
+                                               {{.weight = -20}, mean(-20)},
+                                               {{.weight = 300}, 10},
+                                               {{.weight = -300}, 20},
+                                               {{.weight = 1e30}, 10},
+                                               {{.weight = 20, .max_distance = 5000}, 10},
+                                               {{.weight = -20, .max_distance = 5000}, 10},
+                                               {{.weight = 20, .max_distance = 3000}, -9999}};
+  for (const auto& [variable, expected] : cases) {
+    MeteoRun run;
+    WriteStations({{0, -4000}, {0, 6000}}, {{10, 20}});
+    const Interpolator& interpolator = run.Start({variable});
+    EXPECT_NEAR(interpolator.InterpolateAtPoint(0, 0, 0).value_or(-9999), expected, 1e-5);
+    EXPECT_NEAR(run.Step()[0][0], expected, 1e-5) << variable.Text();
+  }
+
+  // Where the weights stay in range, they are added up in single precision as before.
+  MeteoRun run;
+  WriteStations({{0, -400}, {0, 600}}, {{10, 20}});
+  run.Start({{.weight = 3}});
+  const double near = std::pow(400.0, -3);
+  const double far = std::pow(600.0, -3);
+  const float weight_sum = static_cast<float>(static_cast<float>(near) + far);
+  EXPECT_EQ(run.Step()[0][0], static_cast<float>((near * 10 + far * 20) / weight_sum));
+}
+
 TEST(Thiessen, FollowsTheGapsFromStepToStep) {
   MeteoRun run(7, 9);
   const std::vector<Position> stations = {{0, 0}, {200, 0}, {450, 310}, {800, 600}, {90, 520}};

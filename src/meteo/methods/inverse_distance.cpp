@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "framework/base/vectorised.h"
@@ -14,14 +15,59 @@ namespace zoravi {
 InverseDistance::InverseDistance(const MethodContext& context, const StationFile& file)
     : settings_(context.settings), frame_(context.frame), file_(file) {
   const double thousandths = std::floor(settings_.idw_weight * 1000.0);
-  if (thousandths == 2000) power_ = Power::kSquare;
-  if (thousandths == 1000) power_ = Power::kLinear;
+  exponent_ = settings_.idw_weight;
+  if (thousandths == 2000) power_ = Power::kSquare, exponent_ = 2;
+  if (thousandths == 1000) power_ = Power::kLinear, exponent_ = 1;
+}
+
+/// The squared distance as the weights see it: stretched along the main axis, and 1 for a station
+/// on the spot.
+double InverseDistance::SquaredDistanceTo(Position station, double x, double y) const {
+  const double dx = (station.x - x) * frame_.ratio;
+  const double dy = station.y - y;
+  const double squared = dx * dx + dy * dy;
+  return squared == 0 ? 1 : squared;
+}
+
+bool InverseDistance::InReach(double squared) const {
+  const double reach = settings_.max_distance;
+  return power_ == Power::kSquare ? squared <= reach * reach : std::sqrt(squared) <= reach;
+}
+
+/// A high power of a distance in metres, or a negative one, takes weights out of the range of a
+/// float, where their sum rounds to 0 or to infinity. Dividing every weight by that of the nearest
+/// station in reach (the farthest for a negative power) leaves the mean as it is and keeps the
+/// largest weight at 1.
+float InverseDistance::RescaledAt(double x, double y) const {
+  double reference = exponent_ < 0 ? 0 : std::numeric_limits<double>::infinity();
+  bool any_in_reach = false;
+  for (int k = 0; k < file_.stations().size(); ++k) {
+    if (!file_.IsValid(k)) continue;
+    const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
+    if (!InReach(squared)) continue;
+    any_in_reach = true;
+    reference = exponent_ < 0 ? std::max(reference, squared) : std::min(reference, squared);
+  }
+  if (!any_in_reach) return settings_.bound.missing();
+
+  reference = std::sqrt(reference);
+  double weight_sum = 0;
+  double value_sum = 0;
+  for (int k = 0; k < file_.stations().size(); ++k) {
+    if (!file_.IsValid(k)) continue;
+    const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
+    if (!InReach(squared)) continue;
+    const double weight = std::pow(std::sqrt(squared) / reference, -exponent_);
+    weight_sum += weight;
+    value_sum += weight * file_.values()[k];
+  }
+  return static_cast<float>(value_sum / weight_sum);
 }
 
 /// The means at a fixed number of positions. With the stations in the outer loop the inner one
 /// vectorises, and each position still adds its stations in their order.
 template <int kCount, typename Weight>
-void InverseDistance::Average(const double* x, const double* y, float* means,
+void InverseDistance::Average(const double* x, const double* y, int count, float* means,
                               Weight weight_of) const {
   const double ratio = frame_.ratio;
   float weight_sums[kCount] = {};
@@ -40,28 +86,31 @@ void InverseDistance::Average(const double* x, const double* y, float* means,
       value_sums[i] += weight * value;
     }
   }
-  const float missing = settings_.bound.missing();
-  for (int i = 0; i < kCount; ++i) {
-    means[i] = weight_sums[i] == 0 ? missing : static_cast<float>(value_sums[i] / weight_sums[i]);
+  for (int i = 0; i < count; ++i) {
+    const bool in_range = weight_sums[i] >= std::numeric_limits<float>::min() &&
+                          weight_sums[i] <= std::numeric_limits<float>::max();
+    means[i] =
+        in_range ? static_cast<float>(value_sums[i] / weight_sums[i]) : RescaledAt(x[i], y[i]);
   }
 }
 
 template <int kCount>
-void InverseDistance::Average(const double* x, const double* y, float* means) const {
+void InverseDistance::Average(const double* x, const double* y, int count, float* means) const {
   const double reach = settings_.max_distance;
   const double squared_reach = settings_.max_distance * settings_.max_distance;
   const double power = settings_.idw_weight;
   switch (power_) {
     case Power::kSquare:
-      return Average<kCount>(
-          x, y, means, [=](double squared) { return squared <= squared_reach ? 1 / squared : 0; });
+      return Average<kCount>(x, y, count, means, [=](double squared) {
+        return squared <= squared_reach ? 1 / squared : 0;
+      });
     case Power::kLinear:
-      return Average<kCount>(x, y, means, [=](double squared) {
+      return Average<kCount>(x, y, count, means, [=](double squared) {
         const double distance = std::sqrt(squared);
         return distance <= reach ? 1 / distance : 0;
       });
     case Power::kOther:
-      return Average<kCount>(x, y, means, [=](double squared) {
+      return Average<kCount>(x, y, count, means, [=](double squared) {
         const double distance = std::sqrt(squared);
         return distance <= reach ? std::pow(distance, -power) : 0;
       });
@@ -70,7 +119,7 @@ void InverseDistance::Average(const double* x, const double* y, float* means) co
 
 float InverseDistance::At(Position position) const {
   float mean = 0;
-  Average<1>(&position.x, &position.y, &mean);
+  Average<1>(&position.x, &position.y, 1, &mean);
   return mean;
 }
 
@@ -85,7 +134,7 @@ ZORAVI_VECTORISED void InverseDistance::AverageCells(const float* x, const float
     float batch_means[kBatch];
     std::copy_n(x + first, size, batch_x);
     std::copy_n(y + first, size, batch_y);
-    Average<kBatch>(batch_x, batch_y, batch_means);
+    Average<kBatch>(batch_x, batch_y, size, batch_means);
     std::copy_n(batch_means, size, means + first);
   }
 }

@@ -22,16 +22,21 @@ class InverseDistance {
  private:
   enum class Power { kSquare, kLinear, kOther };
 
+  double SquaredDistanceTo(Position station, double x, double y) const;
+  bool InReach(double squared) const;
+  float RescaledAt(double x, double y) const;
+  /// The means at the first `count` of `kCount` positions.
   template <int kCount>
-  void Average(const double* x, const double* y, float* means) const;
+  void Average(const double* x, const double* y, int count, float* means) const;
   template <int kCount, typename Weight>
-  void Average(const double* x, const double* y, float* means, Weight weight_of) const;
+  void Average(const double* x, const double* y, int count, float* means, Weight weight_of) const;
   void AverageCells(const float* x, const float* y, int count, float* means) const;
 
   const InterpolatorSettings& settings_;
   const StationFrame& frame_;
   const StationFile& file_;
   Power power_ = Power::kOther;
+  double exponent_ = 2;  // of the distance in the weights
 };
 
 class InverseDistanceMethod final : public Method {
