@@ -269,6 +269,28 @@ TEST(MeshMethods, AddTheGradientsEvenWhereTheFirstFileIsUniform) {
   }
 }
 
+TEST(Bilinear, TakesTheResidualsAloneWhereTheGradientsHaveNoValue) {
+  MeteoRun run(4, 4);
+  const std::vector<Position> stations = Mesh({-100, -100}, 3, 300);
+  std::vector<float> lone_residual(9, kGap);
+  lone_residual[8] = 1;
+  WriteStations(stations, {Sample(stations, Plane), Sample(stations, Plane), lone_residual});
+  const std::vector<float> gradients(9, 0.002F);
+  WriteStations(stations, {std::vector<float>(9, kGap), gradients, gradients}, "gradients.txt");
+  const Interpolator& six =
+      run.Start({{.method = 6, .station_files = "stations.txt\ngradients.txt", .max_distance = 1}});
+
+  EXPECT_THAT(six.InterpolateAtPoint(100, 100, 0), Optional(FloatEq(Plane({100, 100}))));
+  run.Step();
+  ExpectField(run, Plane);
+  run.Step();
+  ExpectField(run, [](Position at) { return Plane(at) + 1000 * 0.002F; });
+  // No residual within reach: the cells have no value, whatever the gradients say.
+  run.Step();
+  ExpectField(
+      run, [](Position) { return -9999; }, 0);
+}
+
 TEST(MeshMethods, FallBackOnInverseDistanceBesideAGap) {
   const std::vector<Position> stations = Mesh({0, 0}, 4, 400);
   std::vector<float> values = Sample(stations, Plane);

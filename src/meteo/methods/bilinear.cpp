@@ -6,6 +6,16 @@
 #include <utility>
 
 namespace zoravi {
+namespace {
+
+/// Where the gradient has no value the residual stands alone, and where the residual has none the
+/// cell has none.
+float AddGradient(DataBound bound, float residual, float elevation, float gradient) {
+  return bound.IsValid(residual) && bound.IsValid(gradient) ? residual + elevation * gradient
+                                                            : residual;
+}
+
+}  // namespace
 
 BilinearMethod::BilinearMethod(const MethodContext& context)
     : context_(context), gradient_row_(std::vector<float>(context.run.raster.columns() + 1)) {
@@ -107,7 +117,8 @@ void BilinearMethod::InterpolateRow(int row, float* values) {
     if (!context_.settings.UsesGradients()) continue;
     InterpolateSpan(fields_.back(), row, span, gradients);
     for (int column = span.first; column <= span.last; ++column) {
-      values[column] += elevation[column] * gradients[column];
+      values[column] = AddGradient(context_.settings.bound, values[column], elevation[column],
+                                   gradients[column]);
     }
   }
 }
@@ -124,7 +135,8 @@ float BilinearMethod::InterpolateAt(const Locality& locality) const {
 
   const float ground = context_.terrain.elevation[locality.cell];
   const float elevation = ground <= context_.run.raster.nodata() ? locality.altitude : ground;
-  return value_of(fields_.front()) + elevation * value_of(fields_.back());
+  return AddGradient(context_.settings.bound, value_of(fields_.front()), elevation,
+                     value_of(fields_.back()));
 }
 
 }  // namespace zoravi
