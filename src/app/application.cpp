@@ -37,7 +37,9 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   const LakeSettings snow_lakes = ReadSnowLakeSettings(run_, SnowModel::kSection);
   if (snow_) snow_->SetLakeSettings(snow_lakes);
 
+  // Without the soil model, routing takes the subbasins of the zone grid, and stops at the runoff.
   routing_ = BuildIfActive<Routing>(run_, OpenModuleSection(run_, Routing::kSection),
+                                    soil_ ? soil_->subbasins() : run_.zones.list,
                                     soil_ ? soil_->GetSubbasinRunoff() : nullptr,
                                     soil_ ? soil_->storage_file() : StorageFile());
   if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());

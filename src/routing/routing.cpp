@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kFeedObservedDischarge = 2;  // as the switch
 
-const SubbasinRunoff& RequireRunoff(const SubbasinRunoff* runoff) {
-  if (runoff != nullptr) return *runoff;
+const SubbasinRunoff* RequireRunoff(const SubbasinRunoff* runoff) {
+  if (runoff != nullptr) return runoff;
   Fail(ExitCode::kNoRunoffToRoute,
        "No valid discharges for discharge routing!\n"
        "You have to run the model including at least precipitation interpolation and soil model\n"
@@ -36,30 +36,31 @@ bool RestoresRouting(const StorageFile& storage) {
 
 }  // namespace
 
-Routing::Routing(RunContext& run, ModuleSection& section, const SubbasinRunoff* runoff,
-                 StorageFile storage)
+Routing::Routing(RunContext& run, ModuleSection& section, const ZoneList& subbasins,
+                 const SubbasinRunoff* runoff, StorageFile storage)
     : ProcessModule(run, section, "abfluss"),
-      runoff_(RequireRunoff(runoff)),
+      subbasins_(subbasins),
       storage_(std::move(storage)),
-      settings_(ReadRoutingSettings(section.reader, runoff_.subbasins)),
+      settings_(ReadRoutingSettings(section.reader, subbasins_)),
       flows_(subbasin_count(), settings_.tables.subintervals),
       recorded_(subbasin_count()),
       exchange_(subbasin_count()) {
   BuildNetwork(section.reader);
   OpenStatistic();
   observed_ = ObservedDischarge::Open(settings_, run.time.start, run.out);
+  runoff_ = RequireRunoff(runoff);
   StartNetwork();
   if (lakes_.read_grids == 0) RouteInitialDischarges();
   if (RestoresRouting(storage_)) ReadRoutingState(storage_.path, network_, subbasin_count());
 }
 
 void Routing::BuildNetwork(const SectionReader& section) {
-  DescriptionParser parser(section, run().control.path(), runoff_.subbasins);
+  DescriptionParser parser(section, run().control.path(), subbasins_);
   parser.PrintCounts(run().out);
   lakes_ = ReadRoutingLakeSettings(run(), name());
 
-  areas_.total_area = static_cast<float>(runoff_.subbasins.total_area);
-  for (const ZoneRecord& subbasin : runoff_.subbasins.records) {
+  areas_.total_area = static_cast<float>(subbasins_.total_area);
+  for (const ZoneRecord& subbasin : subbasins_.records) {
     areas_.subbasins.push_back({.share = static_cast<float>(subbasin.share)});
   }
   const NetworkSettings settings{settings_.tables, lakes_, step_minutes()};
@@ -70,7 +71,7 @@ void Routing::BuildNetwork(const SectionReader& section) {
 
 void Routing::OpenStatistic() {
   unit_ = ReadDischargeUnit(run().control, name());
-  ZoneList catchments = runoff_.subbasins;
+  ZoneList catchments = subbasins_;
   for (int subbasin = 0; subbasin < subbasin_count(); ++subbasin) {
     catchments.records[subbasin].share = areas_.subbasins[subbasin].share;
   }
@@ -129,7 +130,7 @@ void Routing::RunTimeStep(const ModelDate& date) {
 
 void Routing::TakeRunoff() {
   for (int subbasin = 0; subbasin < subbasin_count(); ++subbasin) {
-    flows_.SetSteady(subbasin, runoff_.runoff[subbasin]);
+    flows_.SetSteady(subbasin, runoff_->runoff[subbasin]);
   }
 }
 

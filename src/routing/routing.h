@@ -21,10 +21,11 @@ class Routing : public ProcessModule {
  public:
   static constexpr std::string_view kSection = "routing_model";
 
-  /// Builds the network and fills it with the initial runoff, or from `storage`. `runoff` is null
-  /// when the soil model gives none, which ends the run.
-  Routing(RunContext& run, ModuleSection& section, const SubbasinRunoff* runoff,
-          StorageFile storage);
+  /// Builds the network of `subbasins`, those of the soil model, and fills it with the initial
+  /// runoff, or from `storage`. `runoff` is null when the soil model gives none, which ends the run
+  /// once the network and its files are made.
+  Routing(RunContext& run, ModuleSection& section, const ZoneList& subbasins,
+          const SubbasinRunoff* runoff, StorageFile storage);
 
   void RunTimeStep(const ModelDate& date);
   void FlushBuffers();
@@ -49,9 +50,10 @@ class Routing : public ProcessModule {
   void RouteInitialDischarges();
   void TakeRunoff();
   void RecordDischarges(const ModelDate& date);
-  int subbasin_count() const { return runoff_.subbasins.size(); }
+  int subbasin_count() const { return subbasins_.size(); }
 
-  const SubbasinRunoff& runoff_;
+  const ZoneList& subbasins_;
+  const SubbasinRunoff* runoff_ = nullptr;  // set once the network is built
   StorageFile storage_;
   RoutingSettings settings_;
   LakeSettings lakes_;

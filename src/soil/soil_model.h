@@ -40,6 +40,8 @@ class SoilModel : public ProcessModule {
   /// Null unless the switch is 1.
   SubbasinRunoff* GetSubbasinRunoff() { return switch_value() == 1 ? &runoff_ : nullptr; }
   const StorageFile& storage_file() const { return storage_file_; }
+  /// Its own subbasins, whatever the switch.
+  const ZoneList& subbasins() const { return zoning_.list; }
 
  private:
   std::vector<SoilSubbasin> ReadSubbasins(SectionReader& section) const;

@@ -138,7 +138,10 @@ TEST_F(DescriptionTest, RefusesMalformedSettings) {
   ExpectError([&] { Build(kHead); }, 41, "found 55");
   gauges = "2\n10 1 text\n20 2";
   ExpectError([&] { Build(kHead); }, 17, "error reading a subbasin index for column indexing");
-  ExpectError([&] { run.Build<Routing>(nullptr, storage); }, 43, "No valid discharges");
+  gauges = "0";
+  Build(kHead);
+  ExpectError([&] { run.Build<Routing>(runoff.subbasins, nullptr, storage); }, 43,
+              "No valid discharges");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class NetworkTest : public testing::Test {
         unit, switch_value, tables, gauges, unscored_steps, descriptions));
     routing.reset();
     run.messages.str("");
-    routing = run.Build<Routing>(&runoff, storage);
+    routing = run.Build<Routing>(runoff.subbasins, &runoff, storage);
     steps = 0;
   }
 

@@ -104,19 +104,34 @@ TEST(Program, AFailureEndsItBeforeTheNextControlFile) {
   EXPECT_FALSE(fs::exists("good.$$$"));
 }
 
+// It builds its network and its files first, on the subbasins of the zone grid. A lake would need
+// the depths in millimetres that the soil model makes of them.
 TEST(Program, RoutingNeedsTheRunoffOfTheSoilModel) {
   Catchment catchment({.days = 2});
   catchment.Set("infiltration_model", "on", 0);
   catchment.Set("soil_model", "on", 0);
+  catchment.Set("lake_model", 1, 0);
   catchment.Write();
   const Outcome outcome = RunProgram();
   EXPECT_EQ(outcome.exit_code, 43);
   EXPECT_THAT(outcome.output, HasSubstr("initializing module routing_model\nfile abfluss, "));
+  EXPECT_THAT(outcome.output, HasSubstr("\nnumber inbetween areas (routings)    : 4\n"));
+  EXPECT_THAT(outcome.output, HasSubstr("\nrouting description 4\n"));
+  EXPECT_THAT(ReadText("out/discharge.txt"), testing::StartsWith("YY\tMM\tDD\tHH\t\"10\"\t"));
   EXPECT_THAT(outcome.output,
               EndsWith("\nNo valid discharges for discharge routing!\n"
                        "You have to run the model including at least precipitation interpolation "
                        "and soil model\nif discharges are wished.\n" +
                        Aborted(kBuilding, 43)));
+
+  Catchment::Section& lines = catchment.sections["routing_model"];
+  *std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("TG 10 ");
+  }) = "TG 99 (area=1, divisor=1)";
+  catchment.Write();
+  const Outcome unknown = RunProgram();
+  EXPECT_EQ(unknown.exit_code, 41);
+  EXPECT_THAT(unknown.output, HasSubstr("there is no subbasin with code 99\n"));
 }
 
 TEST(Program, WithoutWeatherItMakesOneStep) {
