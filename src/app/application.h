@@ -48,6 +48,7 @@ class Application {
   std::unique_ptr<SnowModel> snow_;
   std::unique_ptr<Interception> interception_;
   std::unique_ptr<SoilModel> soil_;
+  std::optional<IdleInfiltration> idle_infiltration_;  // only without the soil model
   std::unique_ptr<Routing> routing_;
 };
 

@@ -40,6 +40,23 @@ Result AddGrid(RunContext& run, std::string_view module, ResultDescription descr
   return {run, module, std::move(description)};
 }
 
+/// Its statistic has the zones of `subbasins`; those of the zone grid when null.
+Result AddExcess(RunContext& run, const InfiltrationSettings& settings, std::string_view module,
+                 const Zoning* subbasins) {
+  return AddGrid(run, module,
+                 {.name = "infiltration_excess",
+                  .settings = settings.excess,
+                  .heading = {"Infiltrationueberschuss in mm je Zone  ",
+                              std::string(Infiltration::kSection), 5},
+                  .zones = subbasins});
+}
+
+Result AddAtCapacity(RunContext& run, const InfiltrationSettings& settings,
+                     std::string_view module) {
+  return AddGrid(run, module,
+                 {.name = "infiltration_saturation", .settings = {settings.at_capacity}});
+}
+
 /// A negative suction can leave the capacity of the soil without a value, so the soils of the cells
 /// that infiltrate need one of 0 or more. Soils that no such cell has may hold any.
 void CheckSuction(const SoilInputs& inputs, const Grid& suction, const ControlFile& control) {
@@ -69,10 +86,12 @@ std::optional<InfiltrationSettings> Infiltration::ReadSettings(RunContext& run,
          "nicht ausgefuehrt werden soll, kann das Modell nicht ordentlich\n"
          "abgearbeitet werden. Ende...\n");
   }
-  if (!soil.IsActive() || switch_value == 0) return std::nullopt;
+  if (switch_value == 0) return std::nullopt;
 
   PrintBuildStamp(run.out, "infilt");
-  if (const float minutes = section.ReadFloat("Intervall fuer "); minutes != soil.step_minutes) {
+  // Without the soil model the interval steers nothing.
+  if (const float minutes = section.ReadFloat("Intervall fuer ");
+      soil.IsActive() && minutes != soil.step_minutes) {
     section.Refuse(minutes,
                    fmt::format("the time step of the soil model, {} minutes", soil.step_minutes));
   }
@@ -91,15 +110,8 @@ Infiltration::Infiltration(RunContext& run, const InfiltrationSettings& settings
       inputs_(soil.inputs),
       grids_(soil.grids),
       fillable_porosity_(run.grids.RequireGrid("fillable_porosity", soil.module)),
-      excess_(
-          AddGrid(run, soil.module,
-                  {.name = "infiltration_excess",
-                   .settings = settings.excess,
-                   .heading = {"Infiltrationueberschuss in mm je Zone  ", std::string(kSection), 5},
-                   .zones = &soil.subbasins})),
-      at_capacity_(
-          AddGrid(run, soil.module,
-                  {.name = "infiltration_saturation", .settings = {settings.at_capacity}})),
+      excess_(AddExcess(run, settings, soil.module, &soil.subbasins)),
+      at_capacity_(AddAtCapacity(run, settings, soil.module)),
       suction_(soil.inputs.MapSoilTypes(&SoilTableEntry::suction)),
       stretches_(
           run.raster, 2, [&](Cell cell) { return soil.inputs.IsGlacier(cell) ? 1 : 0; }, nullptr),
@@ -133,5 +145,10 @@ void Infiltration::InfiltrateRow(int row) {
   }
   excess_.SumRow(row);
 }
+
+IdleInfiltration::IdleInfiltration(RunContext& run, const InfiltrationSettings& settings,
+                                   std::string_view module)
+    : excess_(AddExcess(run, settings, module, nullptr)),
+      at_capacity_(AddAtCapacity(run, settings, module)) {}
 
 }  // namespace zoravi

@@ -25,7 +25,7 @@ class Infiltration {
   static constexpr std::string_view kSection = "infiltration_model";
 
   /// Announces the section and reads it; nothing when its switch is 0. `soil` is the section of the
-  /// soil model, whose time step it must have.
+  /// soil model, whose time step it must have when that model is on.
   static std::optional<InfiltrationSettings> ReadSettings(RunContext& run,
                                                           const ModuleSection& soil);
 
@@ -61,6 +61,17 @@ class Infiltration {
   Grid suction_;        // mm
   ZoneMap stretches_;   // zone 1 is glacier
   PerThread<std::vector<float>> root_depths_;
+};
+
+/// The infiltration of a run without the soil model, whose switch is neither 0 nor 1: it registers
+/// its grids and heads its statistic, over the zones of the zone grid, and computes nothing.
+class IdleInfiltration {
+ public:
+  IdleInfiltration(RunContext& run, const InfiltrationSettings& settings, std::string_view module);
+
+ private:
+  Result excess_;
+  Result at_capacity_;
 };
 
 }  // namespace zoravi

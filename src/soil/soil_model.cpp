@@ -10,10 +10,15 @@
 
 namespace zoravi {
 
-std::unique_ptr<SoilModel> SoilModel::Build(RunContext& run, const ParameterTables& tables) {
+std::unique_ptr<SoilModel> SoilModel::Build(RunContext& run, const ParameterTables& tables,
+                                            std::optional<IdleInfiltration>& idle_infiltration) {
   const ModuleSection section = OpenModuleSection(run, kSection);
   std::unique_ptr<SoilModel> soil = BuildIfActive<SoilModel>(run, section, tables);
-  if (const auto settings = Infiltration::ReadSettings(run, section)) {
+  const auto settings = Infiltration::ReadSettings(run, section);
+  if (settings && !soil) {
+    run.grids.RequireGrid("fillable_porosity", section.reader.owner());
+    idle_infiltration.emplace(run, *settings, section.reader.owner());
+  } else if (settings) {
     soil->infiltration_.emplace(run, *settings,
                                 Infiltration::Parts{.module = soil->name(),
                                                     .subbasins = soil->zoning_,

@@ -275,6 +275,18 @@ TEST(SoilModel, Switches) {
   run.values["infiltration"] = "1";
   ExpectError([&] { run.Start(); }, 47, "Das Infiltrationsmodell kann nur");
 
+  // Any other switch reads the section and makes the grids and the statistic, which stay empty.
+  run.values["infiltration"] = "-3";
+  run.messages.str("");
+  EXPECT_EQ(run.Start(), nullptr);
+  EXPECT_THAT(run.messages.str(), HasSubstr("initialisieren infiltration_model\nfile infilt, "));
+  EXPECT_EQ(run.grid("infiltration_excess")[kFirst], 0);
+  EXPECT_EQ(run.grid("infiltration_saturation")[kFirst], 0);
+  EXPECT_THAT(ReadText("ex.txt"), HasSubstr("Infiltrationueberschuss in mm je Zone  "));
+  run.values["infiltration step"] = "x";
+  ExpectError([&] { run.Start(); }, 17, "Intervall fuer soil_model");
+  run.values["infiltration step"] = "60";
+
   run.values["on"] = "-1";
   run.values["infiltration"] = "2";
   EXPECT_EQ(run.Start()->GetSubbasinRunoff(), nullptr);
