@@ -3,7 +3,7 @@
 #   make            build/zoravix, optimised
 #   make example    run the example valley in build/example
 #   make test       build and run all tests (PRESET=sanitize: under the sanitizers)
-#   make fuzz       run the example with damaged inputs under the sanitizers (FUZZ_RUNS=20000)
+#   make fuzz       damage drawn catchments under the sanitizers (FUZZ_RUNS=100000)
 #   make lint       check format, layering and the clang-tidy list; make format mends the format
 #   make bench      measure speed and memory (BENCH_COLUMNS=1200: on a finer raster)
 #   make install    copy zoravix to PREFIX/bin
