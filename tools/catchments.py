@@ -59,7 +59,7 @@ class Catchment:
         self.minutes = rng.choice([60, 180, 1440]) if self.wide("time", 0.25) else 1440
         self.hour_zero = self.minutes == 1440 and self.family == "time" and rng.random() < 0.2
         steps_per_day = 1440 // self.minutes
-        days = {1440: rng.randint(20, 45), 180: rng.randint(4, 7), 60: rng.randint(2, 3)}[
+        days = {1440: rng.randint(15, 35), 180: rng.randint(3, 6), 60: rng.randint(2, 3)}[
             self.minutes]
         self.first_day = datetime.date(rng.randint(2001, 2006), rng.randint(1, 12),
                                        rng.randint(1, 28))
