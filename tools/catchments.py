@@ -57,7 +57,7 @@ class Catchment:
     def _choose_time(self):
         rng = self.rng
         self.minutes = rng.choice([60, 180, 1440]) if self.wide("time", 0.25) else 1440
-        self.hour_zero = self.minutes == 1440 and self.family == "time" and rng.random() < 0.2
+        self.hour_zero = self.minutes == 1440 and self.family == "time" and rng.random() < 0.4
         steps_per_day = 1440 // self.minutes
         days = {1440: rng.randint(15, 35), 180: rng.randint(3, 6), 60: rng.randint(2, 3)}[
             self.minutes]
@@ -221,7 +221,8 @@ class Catchment:
             need.add("temperature_14")
             need.add(rng.choice(["air_humidity_14", "vapor_pressure_14"]))
         extras = ["wind_speed", "air_humidity", "vapor_pressure", "sunshine_duration",
-                  "global_radiation", "air_pressure", "temperature_14", "dew_point"]
+                  "global_radiation", "air_pressure", "temperature_14", "air_humidity_14",
+                  "vapor_pressure_14", "dew_point"]
         if not (ev["on"] and ev["method"] == 3):
             extras.append("net_radiation")
         for name in extras:
