@@ -56,7 +56,7 @@ Cell NearestCell(const GridMeasures& measures, float x, float y) {
 }  // namespace
 
 Interpolator::Interpolator(RunContext& run, const std::string& name,
-                           const RegressionRegions& regions)
+                           const RegressionRegions& regions, SharedStationWeights& shared_weights)
     : run_(run),
       terrain_(FindTerrain(run, name)),
       settings_(ReadControlSection(run, name, regions)),
@@ -65,7 +65,7 @@ Interpolator::Interpolator(RunContext& run, const std::string& name,
       previous_(run.raster.rows(), run.raster.columns()) {
   if (settings_.scenario) scenario_.emplace(run, settings_, terrain_.positions);
   OpenInputs();
-  method_ = MakeMethod({run, settings_, inputs_, terrain_, frame_, regions});
+  method_ = MakeMethod({run, settings_, inputs_, terrain_, frame_, regions, shared_weights});
 }
 
 void Interpolator::OpenInputs() {

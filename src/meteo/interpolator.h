@@ -15,8 +15,10 @@ namespace zoravi {
 /// Brings one weather variable to the raster, into a grid of the variable's name.
 class Interpolator {
  public:
-  /// Reads the section `name` and leaves the inputs on the start date. `regions` must outlive it.
-  Interpolator(RunContext& run, const std::string& name, const RegressionRegions& regions);
+  /// Reads the section `name` and leaves the inputs on the start date. `regions` and
+  /// `shared_weights` must outlive it.
+  Interpolator(RunContext& run, const std::string& name, const RegressionRegions& regions,
+               SharedStationWeights& shared_weights);
   Interpolator(const Interpolator&) = delete;
   Interpolator& operator=(const Interpolator&) = delete;
 

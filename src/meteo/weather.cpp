@@ -13,7 +13,7 @@ Weather::Weather(RunContext& run, const RegressionRegions& regions)
   for (const std::string& name : run.meteo_names) {
     run.grids.RequireFreeEntry(kNoFreeGridForInterpolator);
     PrintBuildStamp(run.out, "meteoint");
-    interpolators_.push_back(std::make_unique<Interpolator>(run, name, regions));
+    interpolators_.push_back(std::make_unique<Interpolator>(run, name, regions, shared_weights_));
   }
 }
 

@@ -43,6 +43,7 @@ class Weather {
 
   const ModelTime& time_;
   const Raster& raster_;
+  SharedStationWeights shared_weights_;
   std::vector<std::unique_ptr<Interpolator>> interpolators_;
 };
 

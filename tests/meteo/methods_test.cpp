@@ -99,6 +99,40 @@ TEST(InverseDistance, TurnsCellsAndStationsAlike) {
   EXPECT_NEAR((run.grid("CoordXRot_temperature")[{2, 2}]), 100 * std::sqrt(2), 1e-3);
 }
 
+TEST(InverseDistance, VariablesWithStationsAtTheSamePlacesShareTheirWeights) {
+  MeteoRun run(6, 7);
+  const std::vector<Position> stations = {{-80, 60}, {310, 420}, {650, 90}};
+  const Rows first = {{10, kGap, 20}, {1, 2, 3}};
+  const Rows second = {{5, 6, 7}, {kGap, 8, 9}};
+  WriteStations(stations, first, "first.txt");
+  WriteStations(stations, second, "second.txt");
+  run.Start({{.name = "a", .station_files = "first.txt"},
+             {.name = "b", .station_files = "second.txt"},
+             {.name = "c", .station_files = "second.txt", .weight = 3},
+             {.name = "d", .station_files = "first.txt"}});
+  const auto mean = [&](const std::vector<float>& values, double power, Position at) {
+    double weights = 0;
+    double sum = 0;
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+      if (values[k] == kGap) continue;
+      const double weight = std::pow(std::max(1.0, SquaredDistance(stations[k], at)), -power / 2);
+      weights += weight;
+      sum += weight * values[k];
+    }
+    return sum / weights;
+  };
+  for (int step = 0; step < 2; ++step) {
+    run.Step();
+    ForEachValidCellInOrder(run.context.raster, [&](Cell cell) {
+      const Position at = run.PositionOf(cell);
+      EXPECT_NEAR(run.grid("a")[cell], mean(first[step], 2, at), 1e-4) << PlaceOf("a", cell);
+      EXPECT_NEAR(run.grid("b")[cell], mean(second[step], 2, at), 1e-4) << PlaceOf("b", cell);
+      EXPECT_NEAR(run.grid("c")[cell], mean(second[step], 3, at), 1e-4) << PlaceOf("c", cell);
+      EXPECT_EQ(run.grid("d")[cell], run.grid("a")[cell]) << PlaceOf("d", cell);
+    });
+  }
+}
+
 TEST(InverseDistance, HighAndNegativePowersKeepTheMeanOfTheStationsInReach) {
   // Seen from the cell, the stations lie 4 km and 6 km away. Powers such as these take the weights
   // out of the range of a float, but not their mean.

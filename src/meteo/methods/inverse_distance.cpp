@@ -13,11 +13,15 @@
 namespace zoravi {
 
 InverseDistance::InverseDistance(const MethodContext& context, const StationFile& file)
-    : settings_(context.settings), frame_(context.frame), file_(file) {
-  const double thousandths = std::floor(settings_.idw_weight * 1000.0);
-  exponent_ = settings_.idw_weight;
-  if (thousandths == 2000) power_ = Power::kSquare, exponent_ = 2;
-  if (thousandths == 1000) power_ = Power::kLinear, exponent_ = 1;
+    : raster_(context.run.raster),
+      settings_(context.settings),
+      frame_(context.frame),
+      file_(file),
+      falloff_(context.settings) {}
+
+void InverseDistance::ShareWeights(SharedStationWeights& shared) {
+  shared_ = &shared.For(raster_, frame_, falloff_);
+  shared_->AddUser();
 }
 
 /// The squared distance as the weights see it: stretched along the main axis, and 1 for a station
@@ -29,24 +33,20 @@ double InverseDistance::SquaredDistanceTo(Position station, double x, double y) 
   return squared == 0 ? 1 : squared;
 }
 
-bool InverseDistance::InReach(double squared) const {
-  const double reach = settings_.max_distance;
-  return power_ == Power::kSquare ? squared <= reach * reach : std::sqrt(squared) <= reach;
-}
-
 /// A high power of a distance in metres, or a negative one, takes weights out of the range of a
 /// float, where their sum rounds to 0 or to infinity. Dividing every weight by that of the nearest
 /// station in reach (the farthest for a negative power) leaves the mean as it is and keeps the
 /// largest weight at 1.
 float InverseDistance::RescaledAt(double x, double y) const {
-  double reference = exponent_ < 0 ? 0 : std::numeric_limits<double>::infinity();
+  const bool far_first = falloff_.exponent < 0;
+  double reference = far_first ? 0 : std::numeric_limits<double>::infinity();
   bool any_in_reach = false;
   for (int k = 0; k < file_.stations().size(); ++k) {
     if (!file_.IsValid(k)) continue;
     const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
-    if (!InReach(squared)) continue;
+    if (!falloff_.InReach(squared)) continue;
     any_in_reach = true;
-    reference = exponent_ < 0 ? std::max(reference, squared) : std::min(reference, squared);
+    reference = far_first ? std::max(reference, squared) : std::min(reference, squared);
   }
   if (!any_in_reach) return settings_.bound.missing();
 
@@ -56,36 +56,17 @@ float InverseDistance::RescaledAt(double x, double y) const {
   for (int k = 0; k < file_.stations().size(); ++k) {
     if (!file_.IsValid(k)) continue;
     const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
-    if (!InReach(squared)) continue;
-    const double weight = std::pow(std::sqrt(squared) / reference, -exponent_);
+    if (!falloff_.InReach(squared)) continue;
+    const double weight = std::pow(std::sqrt(squared) / reference, -falloff_.exponent);
     weight_sum += weight;
     value_sum += weight * file_.values()[k];
   }
   return static_cast<float>(value_sum / weight_sum);
 }
 
-/// The means at a fixed number of positions. With the stations in the outer loop the inner one
-/// vectorises, and each position still adds its stations in their order.
-template <int kCount, typename Weight>
-void InverseDistance::Average(const double* x, const double* y, int count, float* means,
-                              Weight weight_of) const {
-  const double ratio = frame_.ratio;
-  float weight_sums[kCount] = {};
-  double value_sums[kCount] = {};
-  for (int k = 0; k < file_.stations().size(); ++k) {
-    if (!file_.IsValid(k)) continue;
-    const Position station = frame_.stations[k];
-    const double value = file_.values()[k];
-#pragma omp simd
-    for (int i = 0; i < kCount; ++i) {
-      const double dx = (station.x - x[i]) * ratio;
-      const double dy = station.y - y[i];
-      const double squared = dx * dx + dy * dy;
-      const double weight = weight_of(squared == 0 ? 1 : squared);
-      weight_sums[i] = static_cast<float>(weight_sums[i] + weight);
-      value_sums[i] += weight * value;
-    }
-  }
+template <int kCount>
+void InverseDistance::Finish(const float* weight_sums, const double* value_sums, const double* x,
+                             const double* y, int count, float* means) const {
   for (int i = 0; i < count; ++i) {
     const bool in_range = weight_sums[i] >= std::numeric_limits<float>::min() &&
                           weight_sums[i] <= std::numeric_limits<float>::max();
@@ -94,27 +75,30 @@ void InverseDistance::Average(const double* x, const double* y, int count, float
   }
 }
 
+/// With the stations in the outer loop the inner one vectorises, and each position still adds its
+/// stations in their order.
 template <int kCount>
 void InverseDistance::Average(const double* x, const double* y, int count, float* means) const {
-  const double reach = settings_.max_distance;
-  const double squared_reach = settings_.max_distance * settings_.max_distance;
-  const double power = settings_.idw_weight;
-  switch (power_) {
-    case Power::kSquare:
-      return Average<kCount>(x, y, count, means, [=](double squared) {
-        return squared <= squared_reach ? 1 / squared : 0;
-      });
-    case Power::kLinear:
-      return Average<kCount>(x, y, count, means, [=](double squared) {
-        const double distance = std::sqrt(squared);
-        return distance <= reach ? 1 / distance : 0;
-      });
-    case Power::kOther:
-      return Average<kCount>(x, y, count, means, [=](double squared) {
-        const double distance = std::sqrt(squared);
-        return distance <= reach ? std::pow(distance, -power) : 0;
-      });
-  }
+  falloff_.WithWeight([&](auto weight_of) {
+    const double ratio = frame_.ratio;
+    float weight_sums[kCount] = {};
+    double value_sums[kCount] = {};
+    for (int k = 0; k < file_.stations().size(); ++k) {
+      if (!file_.IsValid(k)) continue;
+      const Position station = frame_.stations[k];
+      const double value = file_.values()[k];
+#pragma omp simd
+      for (int i = 0; i < kCount; ++i) {
+        const double dx = (station.x - x[i]) * ratio;
+        const double dy = station.y - y[i];
+        const double squared = dx * dx + dy * dy;
+        const double weight = weight_of(squared == 0 ? 1 : squared);
+        weight_sums[i] = static_cast<float>(weight_sums[i] + weight);
+        value_sums[i] += weight * value;
+      }
+    }
+    Finish<kCount>(weight_sums, value_sums, x, y, count, means);
+  });
 }
 
 float InverseDistance::At(Position position) const {
@@ -126,15 +110,14 @@ float InverseDistance::At(Position position) const {
 /// Works in batches that fit into the vector registers; the last one is padded.
 ZORAVI_VECTORISED void InverseDistance::AverageCells(const float* x, const float* y, int count,
                                                      float* means) const {
-  constexpr int kBatch = 32;
-  for (int first = 0; first < count; first += kBatch) {
-    const int size = std::min(kBatch, count - first);
-    double batch_x[kBatch] = {};
-    double batch_y[kBatch] = {};
-    float batch_means[kBatch];
+  for (int first = 0; first < count; first += kWeightBatch) {
+    const int size = std::min(kWeightBatch, count - first);
+    double batch_x[kWeightBatch] = {};
+    double batch_y[kWeightBatch] = {};
+    float batch_means[kWeightBatch];
     std::copy_n(x + first, size, batch_x);
     std::copy_n(y + first, size, batch_y);
-    Average<kBatch>(batch_x, batch_y, size, batch_means);
+    Average<kWeightBatch>(batch_x, batch_y, size, batch_means);
     std::copy_n(batch_means, size, means + first);
   }
 }
@@ -144,17 +127,51 @@ void InverseDistance::OverSpan(int row, RowExtent span, float* values) const {
                span.size(), values + span.first);
 }
 
+/// The same sums as Average, of weights computed beforehand. Blocks of a few cells keep their sums
+/// in registers while the stations pass.
+ZORAVI_VECTORISED void InverseDistance::AverageRow(int row, const double* weights,
+                                                   float* values) const {
+  constexpr int kBlock = 16;
+  const int stride = shared_->stride();
+  for (const RowExtent span : raster_.spans(row)) {
+    for (int first = span.first; first <= span.last; first += kBlock) {
+      const int size = std::min(kBlock, span.last - first + 1);
+      float weight_sums[kBlock] = {};
+      double value_sums[kBlock] = {};
+      for (int k = 0; k < file_.stations().size(); ++k) {
+        if (!file_.IsValid(k)) continue;
+        const double* weight = weights + static_cast<std::ptrdiff_t>(k) * stride + first;
+        const double value = file_.values()[k];
+        for (int i = 0; i < kBlock; ++i) {
+          weight_sums[i] = static_cast<float>(weight_sums[i] + weight[i]);
+          value_sums[i] += weight[i] * value;
+        }
+      }
+      double x[kBlock];
+      double y[kBlock];
+      std::copy_n((*frame_.cells.x)[row] + first, size, x);
+      std::copy_n((*frame_.cells.y)[row] + first, size, y);
+      Finish<kBlock>(weight_sums, value_sums, x, y, size, values + first);
+    }
+  }
+}
+
+void InverseDistance::OverRow(int row, float* values) const {
+  if (shared_ != nullptr && shared_->IsShared()) return AverageRow(row, shared_->Row(row), values);
+  for (const RowExtent span : raster_.spans(row)) OverSpan(row, span, values);
+}
+
 InverseDistanceMethod::InverseDistanceMethod(const MethodContext& context,
                                              std::string_view message_start)
     : context_(context),
       weighting_(context, context.inputs.station_files.front()),
       message_start_(message_start),
-      messages_(context.run.meteo_messages ? context.run.raster.rows() + 1 : 0) {}
+      messages_(context.run.meteo_messages ? context.run.raster.rows() + 1 : 0) {
+  weighting_.ShareWeights(context.shared_weights);
+}
 
 void InverseDistanceMethod::InterpolateRow(int row, float* values) {
-  for (const RowExtent span : context_.run.raster.spans(row)) {
-    weighting_.OverSpan(row, span, values);
-  }
+  weighting_.OverRow(row, values);
   if (!messages_.empty()) NoteCellsOutOfReach(row, values);
 }
 

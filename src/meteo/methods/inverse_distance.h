@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "meteo/methods/method.h"
+#include "meteo/methods/station_weights.h"
 
 namespace zoravi {
 
@@ -14,29 +15,34 @@ class InverseDistance {
  public:
   InverseDistance(const MethodContext& context, const StationFile& file);
 
+  /// Takes the weights from those that variables with stations at the same places share.
+  void ShareWeights(SharedStationWeights& shared);
+
   /// `position` is one of the stations' frame.
   float At(Position position) const;
   /// Sets a span of cells in `values`, which is indexed by column.
   void OverSpan(int row, RowExtent span, float* values) const;
+  /// Sets the valid cells of a row.
+  void OverRow(int row, float* values) const;
 
  private:
-  enum class Power { kSquare, kLinear, kOther };
-
   double SquaredDistanceTo(Position station, double x, double y) const;
-  bool InReach(double squared) const;
   float RescaledAt(double x, double y) const;
+  template <int kCount>
+  void Finish(const float* weight_sums, const double* value_sums, const double* x, const double* y,
+              int count, float* means) const;
   /// The means at the first `count` of `kCount` positions.
   template <int kCount>
   void Average(const double* x, const double* y, int count, float* means) const;
-  template <int kCount, typename Weight>
-  void Average(const double* x, const double* y, int count, float* means, Weight weight_of) const;
   void AverageCells(const float* x, const float* y, int count, float* means) const;
+  void AverageRow(int row, const double* weights, float* values) const;
 
+  const Raster& raster_;
   const InterpolatorSettings& settings_;
   const StationFrame& frame_;
   const StationFile& file_;
-  Power power_ = Power::kOther;
-  double exponent_ = 2;  // of the distance in the weights
+  Falloff falloff_;
+  StationWeights* shared_ = nullptr;
 };
 
 class InverseDistanceMethod final : public Method {

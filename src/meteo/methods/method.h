@@ -8,6 +8,7 @@
 #include "meteo/inputs/meteo_inputs.h"
 #include "meteo/interpolator_settings.h"
 #include "meteo/methods/station_frame.h"
+#include "meteo/methods/station_weights.h"
 #include "meteo/terrain.h"
 
 namespace zoravi {
@@ -23,6 +24,7 @@ struct MethodContext {
   const Terrain& terrain;
   const StationFrame& frame;  // empty for a method without stations
   const RegressionRegions& regions;
+  SharedStationWeights& shared_weights;
 };
 
 /// A way from the current record of the inputs to the cells. Where it finds nothing to go by, it
