@@ -109,11 +109,13 @@ void PrecipitationCorrection::CorrectRegression(RegressionCoefficients& coeffici
 }
 
 /// Least squares through the corrected line, sampled over the centre of the raster at every tenth
-/// of the way from `bottom` to `top`.
+/// of the way from `bottom` to `top`. Limits without a finite distance between them give no line.
 void PrecipitationCorrection::Refit(AltitudeLine& line, double bottom, double top) const {
+  constexpr int kMostSamples = 11;  // both ends and the nine tenths between them
   const double step = (top - bottom) / 10;
+  if (!std::isfinite(step) || step <= 0) return;
   double n = 0, sum_z = 0, sum_zz = 0, sum_w = 0, sum_zw = 0;
-  for (double z = bottom; z <= top; z += step) {
+  for (double z = bottom; z <= top && n < kMostSamples; z += step) {
     const double corrected = FactorAt(raster_centre_, z) * (line.intercept + line.gradient * z);
     n += 1;
     sum_z += z;

@@ -132,6 +132,44 @@ TEST(RegressionFile, ReadsTextAndBinaryForms) {
   ExpectError([&] { run.Series(); }, 49, "regression.txt, record 4");
 }
 
+TEST(RegressionFile, ALineThatCannotBeReadEndsTheTextForm) {
+  const std::string head = "jr mo\n" + DailyRecords({OneLine(1), OneLine(3, 0.5)});
+  const std::string later = "2001 1 4 24 1 0 500 1 0 1500 1 0 -9999 0 0\n";
+  for (const std::string tail :
+       {"2001 1 3 24 1 0 x 1 0 1500 1 0 -9999 0 0\n", "2001 1 3 24 1 0\n",
+        "2001 1 3 24 1 0 500 1 0 1500 1 0 -9999 0\n", "2001 1 x 24\n", "words\n"}) {
+    SCOPED_TRACE(tail);
+    MeteoRun run;
+    WriteText("regression.txt", head + tail + later);
+    run.Start({{.method = 2}});
+    EXPECT_THAT(run.Series(), ElementsAre(1, 503));
+  }
+
+  MeteoRun blank_lines;
+  WriteText("regression.txt", "jr mo\n\n" + DailyRecords({OneLine(1)}) +
+                                  " \t\n\n2001 1 2 24 3 0.5 500 3 0.5 1500 3 0.5 -9999 0 0\n");
+  blank_lines.Start({{.method = 2}});
+  EXPECT_THAT(blank_lines.Series(), ElementsAre(1, 503)) << "blank lines are passed over";
+
+  MeteoRun before_the_start;
+  WriteText("regression.txt", "jr mo\n\n \n2001 1 1 24 1 0 500\n" + DailyRecords({OneLine(1)}));
+  ExpectError([&] { before_the_start.Start({{.method = 2}}); }, 51,
+              "\nEOF reached: regression.txt, date 1.1.2001, 24. h not found!\n");
+}
+
+TEST(RegressionFile, RefusesTextCoefficientsBeyondTheFloats) {
+  for (const std::string word : {"1e39", "-1e39", "1e400", "inf", "+inf", "nan", "-nan"}) {
+    SCOPED_TRACE(word);
+    MeteoRun run;
+    WriteText("regression.txt", "jr mo\n" + DailyRecords({OneLine(1), OneLine(2)}) +
+                                    "2001 1 3 24 1 0 " + word + " 1 0 1500 1 0 -9999 0 0\n");
+    run.Start({{.method = 2}});
+    run.Step();
+    EXPECT_FALSE(run.weather->DataEndEarly());
+    ExpectError([&] { run.Series(); }, 49, "error in regression.txt, line 4: found ");
+  }
+}
+
 TEST(MeteoInputs, FaultsOfTheSetUp) {
   struct Case {
     int method;

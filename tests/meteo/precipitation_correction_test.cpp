@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "meteo_run.h"
@@ -44,6 +45,7 @@ TEST(PrecipitationCorrection, RefitsAndRejoinsTheHeightZones) {
   struct Case {
     std::vector<float> read;
     std::vector<float> corrected;
+    float top = 3000;  // m
   };
   // It rains up to 1200 m, with the factor 1.05, and snows above, with 1.5, up to the top at 3000
   // m.
@@ -58,7 +60,12 @@ TEST(PrecipitationCorrection, RefitsAndRejoinsTheHeightZones) {
       {{2, 0.002, 1000, 7, 0.5, 1000, 4, 0}, {2.1, 0.0021, 1000, 7, 0.5, 1000, 4, 0}},
       // None for the highest
       {{0, 0, 0, 0, 0, 2999.9998, 4, 1e-5}, {0, 0, 0, 0, 0, 2999.9998, 4, 1e-5}},
-      {{kGap, 1, 1000, 1, 1, 2000, 1, 1}, {kGap, 1, 1000, 1, 1, 2000, 1, 1}}};
+      {{kGap, 1, 1000, 1, 1, 2000, 1, 1}, {kGap, 1, 1000, 1, 1, 2000, 1, 1}},
+      // A top without end leaves the highest zone as it is, and the middle one joins it: from 4.2
+      // at 1000 m to 6 at 2000 m
+      {{2, 0.002, 1000, 2, 0.002, 2000, 2, 0.002},
+       {2.1, 0.0021, 1000, 2.4, 0.0018, 2000, 2, 0.002},
+       INFINITY}};
   for (const Case& c : cases) {
     MeteoRun run;
     std::vector<float> record = c.read;
@@ -68,7 +75,7 @@ TEST(PrecipitationCorrection, RefitsAndRejoinsTheHeightZones) {
     const Interpolator& precipitation = run.Start(
         {{.name = "precipitation", .method = 2}, {.method = 2, .regression_files = "t.txt"}},
         Section());
-    PrecipitationCorrection(run.context, *run.weather, 3000).CorrectPrecipitation();
+    PrecipitationCorrection(run.context, *run.weather, c.top).CorrectPrecipitation();
 
     const RegressionCoefficients found = precipitation.GetRegressionCoefficients(0);
     const auto [low, middle, high] = found.zones;

@@ -20,8 +20,10 @@ constexpr int kPipeBytes = 4096;
 }  // namespace
 
 Program::Program(const std::vector<std::string>& arguments, const ProgramOptions& options) {
-  std::vector<std::string> words = {"env", "-u", "OMP_WAIT_POLICY",
-                                    "OMP_NUM_THREADS=" + std::to_string(options.threads)};
+  std::vector<std::string> words;
+  if (options.seconds > 0) words = {"timeout", "-s", "KILL", std::to_string(options.seconds)};
+  words.insert(words.end(), {"env", "-u", "OMP_WAIT_POLICY",
+                             "OMP_NUM_THREADS=" + std::to_string(options.threads)});
   if (options.sets_wait_policy) words.emplace_back("OMP_WAIT_POLICY=passive");
   words.insert(words.end(), options.environment.begin(), options.environment.end());
   words.emplace_back(ZORAVIX_PATH);

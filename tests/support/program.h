@@ -9,7 +9,7 @@
 namespace zoravi::test {
 
 struct Outcome {
-  int exit_code;  // 128 and more: ended by a signal
+  int exit_code;  // 128 and more: ended by a signal; 137 too when killed at the time limit
   std::string output;
   long peak_kilobytes;
 };
@@ -20,6 +20,7 @@ struct ProgramOptions {
   bool sets_wait_policy = true;            // to passive; false: leaves OMP_WAIT_POLICY unset
   std::vector<std::string> environment{};  // more NAME=VALUE settings
   bool reads_errors = false;               // also what goes to standard error
+  int seconds = 0;  // after which the program is killed, as a hang; 0: no limit
 };
 
 /// The real zoravix, started in the working directory. Its output goes into a small pipe, so it

@@ -3,6 +3,7 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +61,18 @@ bool ReadContents(Fields& fields, const RecordFormat& format, Record& record) {
   if (!fields.Read(word)) return false;
   record.file_name = word;
   return true;
+}
+
+constexpr char kWithinFloats[] = "a number within the range of a float";
+
+/// "inf", "nan" and numbers beyond the range of a double, which scanf would read, yet give no
+/// value.
+bool IsNumberWithoutValue(std::string_view word) {
+  if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  const bool whole = end == word.data() + word.size() && !word.empty();
+  return whole && (error == std::errc::result_out_of_range || !std::isfinite(value));
 }
 
 bool IsSingleWord(std::string_view line) {
@@ -130,7 +143,19 @@ bool RecordReader::ReadText() {
                      fields.Read(date.hour);
   if (dated) {
     TakeDate(date);
-    if (next_.kind == kEndMark || ReadContents(fields, format_, next_)) return true;
+    if (next_.kind == kEndMark) return true;
+    if (ReadContents(fields, format_, next_)) {
+      if (format_.float_values) RefuseValuesBeyondFloats();
+      return true;
+    }
+    if (format_.float_values && IsNumberWithoutValue(fields.word())) {
+      MarkDamaged(fmt::format("\"{}\"", fields.word()), kWithinFloats);
+      return true;
+    }
+  }
+  if (format_.ends_at_unreadable_line) {
+    next_.kind = kEndOfFile;
+    return dated;
   }
 
   const bool is_short = fields.word().empty();
@@ -145,6 +170,14 @@ bool RecordReader::ReadText() {
   const bool incomplete = is_short || fields.BreaksOff() || IsSingleWord(*line);
   if (incomplete && file_.OnlySpaceFollows()) next_.kind = kEndOfFile;
   return dated;
+}
+
+void RecordReader::RefuseValuesBeyondFloats() {
+  for (const double value : next_.values) {
+    if (!std::isfinite(static_cast<float>(value)) && next_.kind == kData) {
+      MarkDamaged(fmt::format("{}", value), kWithinFloats);
+    }
+  }
 }
 
 bool RecordReader::ReadBinary() {

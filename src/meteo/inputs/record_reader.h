@@ -16,8 +16,10 @@ struct RecordFormat {
   int skipped_columns = 0;
   int value_count = 0;
   bool has_file_name = false;
-  bool binary = false;       // the date as 64-bit integers, the values as floats
-  int last_short_year = 99;  // years up to this one count from 1900
+  bool binary = false;                   // the date as 64-bit integers, the values as floats
+  int last_short_year = 99;              // years up to this one count from 1900
+  bool float_values = false;             // a value beyond the range of a float is refused
+  bool ends_at_unreadable_line = false;  // else such a line is refused when the run reaches it
 };
 
 struct Record {
@@ -58,6 +60,8 @@ class RecordReader {
   bool ReadAhead();
   bool ReadText();
   bool ReadBinary();
+
+  void RefuseValuesBeyondFloats();
 
   std::optional<std::string_view> NextFilledLine();
   void TakeDate(ModelDate written);

@@ -20,7 +20,12 @@ RecordReader OpenRegressionFile(const std::string& path, const ModelDate& start,
   } else {
     file.reopen_failure = fmt::format("error opening regression file {} in binary mode\n", path);
   }
-  return {std::move(file), {.value_count = 11, .binary = !is_text, .last_short_year = 999}};
+  return {std::move(file),
+          {.value_count = 11,
+           .binary = !is_text,
+           .last_short_year = 999,
+           .float_values = true,
+           .ends_at_unreadable_line = true}};
 }
 
 RegressionCoefficients CoefficientsOf(const Record& record) {
