@@ -32,6 +32,7 @@ StepPart PartOf(const std::unique_ptr<Module>& module, StepPart (Module::*part)(
 
 // Parts of the step that share a walk over the raster take each row in turn.
 void Application::RunTimeStep(const ModelDate& date) {
+  weather_.RefuseUndatedStep();
   precipitation_correction_->CorrectPrecipitation();
   weather_.InterpolateStep();
   night_temperature_->RunTimeStep();

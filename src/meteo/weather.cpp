@@ -35,6 +35,14 @@ bool Weather::DataEndEarly() const {
          });
 }
 
+void Weather::RefuseUndatedStep() const {
+  const auto is_undated = [](const auto& interpolator) {
+    return IsSameDay(interpolator->inputs().date(), {});
+  };
+  if (std::ranges::none_of(interpolators_, is_undated)) return;
+  for (const auto& interpolator : interpolators_) CheckDate(*interpolator);
+}
+
 // The variables are computed in one walk over the rows, yet each one reports, checks its date and
 // writes as if it ran alone: when a variable is out of step, or fails as it begins, or may write to
 // the log as it begins, those before it compute and write theirs first.

@@ -23,6 +23,9 @@ class Weather {
   ModelDate date() const;
   /// Whether the data of all variables end with this step, before the end date.
   bool DataEndEarly() const;
+  /// Ends the run, as the date check of the step would, when a variable's data have ended on a row
+  /// dated 0.0.0 while the run goes on: no part of the step may take that row for a day.
+  void RefuseUndatedStep() const;
   /// Computes and writes the grids of the step. Ends the run when a variable's record has another
   /// date than that of the first variable.
   void InterpolateStep();

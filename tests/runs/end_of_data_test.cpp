@@ -11,13 +11,18 @@ namespace {
 
 constexpr int kDaysWithData = 4;
 
-/// Leaves the header and the first days of a station file.
-void CutStationFile(const std::string& variable) {
-  const std::string path = "in/" + variable + ".txt";
+/// Leaves the header and the first days of a file of records, and then `tail`.
+void CutRecords(const std::string& path, int header_lines, const std::string& tail = "") {
   const std::string text = ReadText(path);
   std::size_t length = 0;
-  for (int line = 0; line < 5 + kDaysWithData; ++line) length = text.find('\n', length) + 1;
-  WriteText(path, text.substr(0, length));
+  for (int line = 0; line < header_lines + kDaysWithData; ++line) {
+    length = text.find('\n', length) + 1;
+  }
+  WriteText(path, text.substr(0, length) + tail);
+}
+
+void CutStationFile(const std::string& variable, const std::string& tail = "") {
+  CutRecords("in/" + variable + ".txt", 5, tail);
 }
 
 std::map<std::string, std::string> TakeOutputs() {
@@ -52,6 +57,53 @@ TEST(EndOfData, OfOneVariableAloneIsAnError) {
   const Outcome outcome = RunProgram();
   EXPECT_EQ(outcome.exit_code, 52);
   EXPECT_THAT(outcome.output, testing::HasSubstr("error in date columns of wind_speed"));
+}
+
+// A row dated 0.0.0 ends the data of its variable, and the step after it takes that date from the
+// first variable. No scenario may look up a month for it.
+TEST(EndOfData, OnARowDatedZeroWhileOthersGoOnIsAnErrorWithEveryScenario) {
+  std::string table = "1\n2\n1\n0 0", grids = "1\n5";  // a row of twelve months, or twelve grids
+  for (int month = 1; month <= 12; ++month) {
+    table += " 1.5";
+    grids += "\nin/scaling.asc";
+  }
+  struct Case {
+    int method;  // of the first variable
+    std::string scenario;
+  };
+  const Case cases[] = {{3, table}, {3, grids}, {2, table}, {2, grids}, {9, table}, {9, grids}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("method {}, scenario {}", c.method, c.scenario));
+    Catchment catchment({.days = 8});
+    catchment.Set("temperature", "method", c.method);
+    catchment.Set("temperature", "scenario", c.scenario);
+    if (c.method == 9) catchment.Set("temperature", "stations", "in/grids.txt");
+    catchment.Write();
+    WriteText("in/scaling.asc", AsciiGrid(catchment.UniformGrid(1.5), catchment.cell_size));
+
+    const std::string zero = "0 0 0 24";
+    if (c.method == 2) {
+      CutRecords("in/regression.txt", 1, zero + " 1 0 1000 1 0 2000 1 0 -9999 0 0\n");
+    } else if (c.method == 9) {
+      WriteText("in/grid.asc", AsciiGrid(catchment.UniformGrid(5), catchment.cell_size));
+      std::string list = "grids\n\n\n\n\n";
+      for (const ModelDate& date : catchment.dates) {
+        list +=
+            fmt::format("{} {} {} {} in/grid.asc\n", date.year, date.month, date.day, date.hour);
+      }
+      WriteText("in/grids.txt", list);
+      CutRecords("in/grids.txt", 5, zero + " in/grid.asc\n");
+    } else {
+      CutStationFile("temperature", zero + " 1 1 1 1 1\n");
+    }
+
+    const Outcome outcome = RunProgram({"model.ctrl"}, {.seconds = 30});
+    EXPECT_EQ(outcome.exit_code, 52);
+    EXPECT_THAT(outcome.output,
+                testing::HasSubstr("error in date columns of precipitation\n\nfirst Meteo data set "
+                                   "(this is the set from which data is get:\n0.0.0 24. h\n\nbut "
+                                   "in precipitation:\n5.10.2003 24. h\n"));
+  }
 }
 
 }  // namespace
