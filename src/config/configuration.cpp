@@ -57,7 +57,8 @@ Configuration::Configuration(RunContext& run, const std::string& control_path, M
 void Configuration::SetUpZones() {
   const Raster& raster = run_.raster;
   fmt::print(run_.out, "ranking zones from {} for {}\n", raster.zone_file(), kConfigurationName);
-  run_.zones.list = BuildZoneList(raster, run_.grids.FindGrid(kRelCellArea));
+  run_.supplied_cell_weights = run_.grids.FindGrid(kRelCellArea);
+  run_.zones.list = BuildZoneList(raster, run_.supplied_cell_weights);
   CreateCellSizeGrids(run_);
   run_.zones.map =
       ZoneMap(raster, run_.zones.list, raster.zone_grid(), run_.grids.FindGrid(kRelCellArea));

@@ -29,6 +29,7 @@ TestRun::TestRun(const Rows& zones, const Rows& weights, float cell_size) {
   context.raster =
       Raster({codes.columns(), codes.rows(), 0, 0, cell_size, kNodata}, codes, "zones.asc");
   const Grid* areas = weights.empty() ? nullptr : &AddGrid(kRelCellArea, weights);
+  context.supplied_cell_weights = areas;
   context.zones.list = BuildZoneList(context.raster, areas);
   context.zones.map = ZoneMap(context.raster, context.zones.list, codes, areas);
 }

@@ -11,7 +11,7 @@ MemoryGrid& AddDerivedGrid(RunContext& run, std::string_view name, const MemoryG
 }
 
 void WriteDerivedGrid(RunContext& run, MemoryGrid& grid) {
-  WriteGrid(grid.file, grid.data, run.raster, run.grids.FindGrid(kRelCellArea));
+  WriteGrid(grid.file, grid.data, run.raster, run.supplied_cell_weights);
 }
 
 }  // namespace zoravi

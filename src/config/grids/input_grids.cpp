@@ -88,9 +88,7 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
   const int count = section.ReadInt(" number of variable grids ");
   if (count > 0) run.grids.RequireFreeEntry("no free grid found in memory (an Position 500)\n");
 
-  GridOutputContext context = run.OutputContext(kConfigurationName);
-  context.calendar = calendar;
-  std::vector<GridOutput> outputs;
+  std::vector<std::pair<MemoryGrid*, int>> entries;  // with their write codes
   for (int number = 1; number <= count; ++number) {
     const std::optional<GridLine> line = ReadGridLine(section);
     const std::optional<float> default_value = section.Float();
@@ -107,8 +105,14 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
     MemoryGrid& entry = run.grids.RegisterGrid(line->name, line->file, Grid());
     entry.data =
         stored ? Read(run, entry.file, line->fill_holes, true) : run.raster.NewGrid(*default_value);
-    outputs.emplace_back(context, entry, write_code);
+    entries.emplace_back(&entry, write_code);
   }
+
+  // Only now, so that a "RelCellArea" among these grids weighs the files as it weighs the zones.
+  GridOutputContext context = run.OutputContext(kConfigurationName);
+  context.calendar = calendar;
+  std::vector<GridOutput> outputs;
+  for (const auto& [entry, write_code] : entries) outputs.emplace_back(context, *entry, write_code);
   return outputs;
 }
 

@@ -171,7 +171,7 @@ void LanduseGrids::ClearCell(const LanduseLayer& layer, Cell cell) {
 }
 
 void LanduseGrids::WriteLayer(const LanduseLayer& layer) {
-  const Grid* const weights = run_.grids.FindGrid(kRelCellArea);
+  const Grid* const weights = run_.supplied_cell_weights;
   const auto write = [&](std::string_view name, Grid& grid) {
     WriteGrid(LayerGridName(name, layer.number), grid, run_.raster, weights);
   };

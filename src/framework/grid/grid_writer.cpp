@@ -48,6 +48,13 @@ class RunningStatistics {
   double squares_ = 0;
 };
 
+/// A cell without a weight of its own, such as one off the zones, counts as a whole cell.
+float WeightOf(const Grid* weights, Cell cell) {
+  constexpr float kNoWeight = -9999;
+  const float weight = weights ? (*weights)[cell] : 1;
+  return weight > kNoWeight ? weight : 1;
+}
+
 template <typename T>
 void MaskOutsideExtent(T* values, RowExtent extent, const Raster& raster) {
   T* const end = values + raster.columns() + 1;
@@ -76,8 +83,7 @@ void WriteGrid(const std::string& path, Matrix<T>& grid, const Raster& raster,
         Refuse(ExitCode::kUnexpected, PlaceOf(path, {row, column}), fmt::format("{}", value),
                "a finite result");
       }
-      if (value > raster.nodata() + 1.0)
-        statistics.Add(value, weights ? (*weights)[row][column] : 1);
+      if (value > raster.nodata() + 1.0) statistics.Add(value, WeightOf(weights, {row, column}));
     }
     AppendBytes(bytes, &values[1], sizeof(float) * raster.columns());
   }

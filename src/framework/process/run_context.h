@@ -49,6 +49,10 @@ struct RunContext {
   MemoryGridTable grids;
   Raster raster;
   Zoning zones;  // of the zone grid
+  /// "RelCellArea" as the control file supplies it, or null: the cell weights of the zone areas and
+  /// of the configuration's own grid files, which a relative area derived from cell sizes leaves as
+  /// they are.
+  const Grid* supplied_cell_weights = nullptr;
 };
 
 }  // namespace zoravi

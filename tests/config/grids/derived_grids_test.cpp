@@ -84,6 +84,37 @@ TEST(SlopeAndAspect, OfPlanesUpToTheirEdges) {
   }
 }
 
+// The derived files of a run weigh a cell as the zone areas do, by a "RelCellArea" that the
+// control file supplies, or by 1; a cell without a weight, off the zones, counts once.
+TEST(DerivedGrids, WeighTheirCellsAsTheZoneAreasDo) {
+  const struct {
+    Rows weights;     // the supplied "RelCellArea"
+    bool cell_sizes;  // 50 m by 400 m, of a relative area of 2
+    float slope_count;
+    const char* file;
+    float count, mean;
+  } cases[] = {
+      {{}, false, 9, "[zone_grid].$csx", 6, 100},
+      {{}, true, 9, "[zone_grid].$rca", 6, 2},
+      {Rows(3, {4, 4, 4}), false, 6 * 4 + 3, "[zone_grid].$csx", 6 * 4, 200},
+  };
+  for (const auto& c : cases) {
+    // The middle column lies off the zones, within the row extents: it has a slope.
+    TestRun run(Rows(3, {1, kNo, 1}), c.weights);
+    if (c.cell_sizes) {
+      run.AddGrid("CellSizeX", 50);
+      run.AddGrid("CellSizeY", 400);
+    }
+    run.AddGrid(kElevationModel, Rows(3, {0, 0, 0}));
+    CreateCellSizeGrids(run.context);
+    CreateSlopeAspectGrids(run.context);
+    EXPECT_EQ(LoadGrid("[elevation_model].$sl").header.count, c.slope_count) << c.file;
+    const GridFileHeader header = LoadGrid(c.file).header;
+    EXPECT_EQ(header.count, c.count) << c.file;
+    EXPECT_EQ(header.mean, c.mean) << c.file;
+  }
+}
+
 TEST(SoilParameterGrids, ComeFromTheTableUnlessSupplied) {
   TestRun run({{1, kNo, 1}});
   ParameterTable<SoilTableEntry> soils;

@@ -47,11 +47,15 @@ TEST(ZoneList, Limits) {
 TEST(VariableGrids, AreReadOrFilledAndEndFebruaryByTheirCalendar) {
   TestRun run({{1, kNo, 1}});
   WriteText("b.asc", AsciiGrid({{3, kNo, kNo}}));
-  run.SetControlFile("[variable_grids]\n2\na.grd a 0 5.0 text\n30\n0\nb.asc b 1 0\n0\n1\n");
+  // A relative area among them weighs the cells of their files.
+  run.SetControlFile(
+      "[variable_grids]\n3\na.grd a 0 5.0 text\n30\n0\nb.asc b 1 0\n0\n1\n"
+      "r.grd RelCellArea 0 2\n0\n0\n");
   std::vector<GridOutput> outputs = ReadVariableGrids(run.context, Calendar::OfYear(2004));
   EXPECT_EQ(ToRows(run.grid("b")), (Rows{{3, kNo, 3}}));
   for (const int day : {28, 29}) outputs[0].Record({2004, 2, day, 24});
   EXPECT_EQ(LoadGrid("a_0402.sum").rows, (Rows{{10, kNo, 10}}));
+  EXPECT_EQ(LoadGrid("a_0402.sum").header.count, 2 * 2);
 
   run.SetControlFile("[variable_grids]\n1\na.grd a 0 text\n0\n0\n");
   ExpectError([&] { ReadVariableGrids(run.context, {}); }, 17, "file for vargrid 1 or");

@@ -22,7 +22,8 @@ Grid Read(TestRun& run, const std::string& text, bool fill_holes = false) {
 
 TEST(GridFiles, WritingMasksOutsideTheExtentsAndWeighsTheHeader) {
   TestRun run({{kNo, 1, kNo, 1}, {kNo, kNo, kNo, kNo}, {1, 1, kNo, kNo}});
-  const Grid weights = ToGrid({{1, 2, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+  // A weight of -9999 or less, such as the relative area off the zones, counts as 1.
+  const Grid weights = ToGrid({{1, 2, 1, kNo}, {1, 1, 1, 1}, {-1e4, 1, 1, 1}});
   Grid grid = ToGrid({{9, 1, kNo, 4}, {9, 9, 9, 9}, {2, -9998.5, 9, 9}});
   WriteGrid("g.grd", grid, run.context.raster, &weights);
 
