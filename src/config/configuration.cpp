@@ -41,8 +41,8 @@ Configuration::Configuration(RunContext& run, const std::string& control_path, M
   variable_grids_ = ReadVariableGrids(run, calendar);
   SetUpZones();
   CreateCoordinateGrids(run);
-  max_elevation_ =
-      GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName), run.raster);
+  max_elevation_ = GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName),
+                               run.raster, kHighestGround);
 
   SetUpLanduseAndSoils(variant);
   if (corrects_radiation) CreateSlopeAspectGrids(run);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 #include "support/catchment.h"
 #include "support/program.h"
@@ -50,6 +51,41 @@ TEST(SetUpGrids, CountEachCellOnceWithoutRelativeAreasOfTheControlFile) {
       }
       EXPECT_EQ(grid.header.count, count) << path << (cell_sizes ? " with cell sizes" : "");
     }
+  }
+}
+
+// Elevation models often mark the land around the zones with -32768.
+TEST(SetUpGrids, AHeightOffTheZonesThatNoGroundHasIsNoData) {
+  std::map<std::string, std::string> expected;
+  for (const char* beyond : {"-9999", "-32768"}) {
+    Catchment catchment({.days = 3});
+    Rows& elevation = catchment.grids.at("elevation");
+    for (std::size_t row = 0; row < elevation.size(); ++row) {
+      for (std::size_t column = 0; column < elevation[row].size(); ++column) {
+        if (catchment.grids.at("zones")[row][column] == kNodata) elevation[row][column] = kNodata;
+      }
+    }
+    catchment.Write();
+    std::string text = ReadText("in/elevation.asc");
+    for (std::size_t at = 0; (at = text.find("-9999", at)) != std::string::npos;) {
+      text.replace(at, 5, beyond);
+      at += 1;
+    }
+    WriteText("in/elevation.asc", text);
+    const Outcome outcome = RunProgram();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+
+    std::map<std::string, std::string> files;
+    for (const fs::path& path : SetUpFiles()) files[path] = ReadText(path);
+    for (const auto& file : fs::directory_iterator("out")) {
+      files[file.path()] = ReadText(file.path());
+    }
+    if (expected.empty()) {
+      expected = files;
+      continue;
+    }
+    ASSERT_EQ(files.size(), expected.size());
+    for (const auto& [path, bytes] : expected) EXPECT_TRUE(files.at(path) == bytes) << path;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/run_sections.h"
 #include "framework/grid/grid_reader.h"
+#include "framework/grid/walk.h"
 
 namespace zoravi {
 namespace {
@@ -36,18 +37,15 @@ Grid Read(RunContext& run, const std::string& file, bool fill_holes, bool stored
                   kConfigurationName, run.out);
 }
 
-/// The air pressure falls to nothing some 45 km up; well below that lies every mountain.
+/// Only the zone cells: elevation models often mark the land around them with a no-data value of
+/// their own, such as -32768.
 void CheckElevations(const Grid& elevation, const Raster& raster, const std::string& path) {
-  constexpr float kLowest = -1000, kHighest = 10000;  // m above sea level
-  for (int row = 1; row <= raster.rows(); ++row) {
-    const RowExtent extent = raster.extent(row);
-    for (int column = extent.first; column <= extent.last; ++column) {
-      const float value = elevation[row][column];
-      if (value == raster.nodata() || (value >= kLowest && value <= kHighest)) continue;
-      Refuse(ExitCode::kGridUnreadable, PlaceOf(path, {row, column}), fmt::format("{:g}", value),
-             "an elevation from -1000 to 10000 m");
-    }
-  }
+  ForEachValidCellInOrder(raster, [&](Cell cell) {
+    const float value = elevation[cell];
+    if (value == raster.nodata() || IsGroundHeight(value)) return;
+    Refuse(ExitCode::kGridUnreadable, PlaceOf(path, cell), fmt::format("{:g}", value),
+           "an elevation from -1000 to 10000 m");
+  });
 }
 
 }  // namespace
@@ -116,12 +114,12 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
   return outputs;
 }
 
-float GridMaximum(const Grid& grid, const Raster& raster) {
+float GridMaximum(const Grid& grid, const Raster& raster, float ceiling) {
   float maximum = -9999;
   for (int row = 1; row <= raster.rows(); ++row) {
     const RowExtent extent = raster.extent(row);
     for (int column = extent.first; column <= extent.last; ++column) {
-      maximum = std::max(maximum, grid[row][column]);
+      if (grid[row][column] <= ceiling) maximum = std::max(maximum, grid[row][column]);
     }
   }
   return maximum;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "config/grids/derived_grids.h"
+#include "config/grids/input_grids.h"
 #include "config/run_sections.h"
 #include "framework/grid/walk.h"
 
@@ -30,6 +31,11 @@ float SlopeAspect(Gradient gradient) {
   return static_cast<float>(angle + 180 + std::copysign(90.0, gradient.east));
 }
 
+/// Whether the elevation model has a height at a cell that slopes can be taken from.
+bool HasHeight(float height, const Raster& raster) {
+  return height != raster.nodata() && IsGroundHeight(height);
+}
+
 /// Nothing at the edge of the raster or of the elevation model.
 std::optional<Gradient> GradientAt(Cell cell, const Grid& elevation, const Raster& raster) {
   const auto [row, column] = cell;
@@ -41,7 +47,7 @@ std::optional<Gradient> GradientAt(Cell cell, const Grid& elevation, const Raste
   const float west = elevation[row][column - 1];
   const float east = elevation[row][column + 1];
   for (const float height : {north, south, west, east}) {
-    if (height == raster.nodata()) return std::nullopt;
+    if (!HasHeight(height, raster)) return std::nullopt;
   }
   const float distance = 2 * raster.measures().cellsize;
   return Gradient{.east = (east - west) / distance, .north = (north - south) / distance};
@@ -72,7 +78,7 @@ void Derive(RunContext& run, MemoryGrid& entry, const Grid& elevation, float (*m
   });
   // In reading order: a filled cell serves those after it.
   ForEachCellInOrder(raster, [&](Cell cell) {
-    if (grid[cell] == raster.nodata() && elevation[cell] != raster.nodata()) {
+    if (grid[cell] == raster.nodata() && HasHeight(elevation[cell], raster)) {
       FillCellFromNeighbours(cell, grid, raster);
     }
   });

@@ -84,6 +84,23 @@ TEST(SlopeAndAspect, OfPlanesUpToTheirEdges) {
   }
 }
 
+TEST(SlopeAndAspect, AHeightThatNoGroundHasIsNoData) {
+  // The east column lies off the zones; cell (2, 3) has its neighbour there.
+  const auto derive = [](float beyond) {
+    TestRun run(Rows(4, {1, 1, 1, kNo}));
+    run.AddGrid(kElevationModel,
+                {{10, 20, 30, beyond}, {10, 25, 35, beyond}, {15, 20, 30, 40}, {10, 20, 30, 40}});
+    CreateSlopeAspectGrids(run.context);
+    return std::pair{LoadGrid("[elevation_model].$sl").rows,
+                     LoadGrid("[elevation_model].$ex").rows};
+  };
+  const auto expected = derive(kNo);
+  for (const float beyond : {-32768.F, -1000.5F, 10000.5F, 3e7F}) {
+    EXPECT_EQ(derive(beyond), expected) << beyond;
+  }
+  EXPECT_NE(derive(10000), expected);
+}
+
 // The derived files of a run weigh a cell as the zone areas do, by a "RelCellArea" that the
 // control file supplies, or by 1; a cell without a weight, off the zones, counts once.
 TEST(DerivedGrids, WeighTheirCellsAsTheZoneAreasDo) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <sstream>
 
 #include "config/grids/glaciers_and_lakes.h"
 #include "config/grids/zone_list.h"
@@ -66,6 +67,27 @@ TEST(GridMaximum, CountsEveryCellWithinTheRowExtents) {
   TestRun run({{1, kNo, 1, kNo}});
   EXPECT_EQ(GridMaximum(ToGrid({{-2e4F, 5e4F, -3e4F, 9e9F}}), run.context.raster), 5e4F);
   EXPECT_EQ(GridMaximum(ToGrid({{-2e4F, -5e4F, -3e4F, 9e9F}}), run.context.raster), -9999);
+  EXPECT_EQ(GridMaximum(ToGrid({{300, 5e4F, 200, 9e9F}}), run.context.raster, 1e4), 300);
+}
+
+TEST(ElevationModel, OnlyTheZoneCellsNeedHeightsOfTheGround) {
+  ScratchDirectory directory;
+  const auto read = [](float off_zones, float on_zone) {
+    WriteText("z.asc", AsciiGrid({{1, kNo, 1, kNo}}));
+    WriteText("e.asc", AsciiGrid({{500, off_zones, on_zone, off_zones}}));
+    std::ostringstream messages;
+    RunContext run(messages);
+    run.grids.RegisterGrid(kZoneGrid, "z.asc", Grid());
+    MemoryGrid& elevation = run.grids.RegisterGrid(kElevationModel, "e.asc", Grid());
+    ReadNamedGrids(run, {{&elevation}});
+  };
+  for (const float off_zones : {-32768.F, 3e7F, kNo}) read(off_zones, 10000);
+  read(500, kNo);
+  for (const float on_zone : {-32768.F, -1000.5F, 10000.5F}) {
+    ExpectError(
+        [&] { read(500, on_zone); }, 22,
+        fmt::format("error in e.asc, row 1, column 3: found {:g}, expected an elevation", on_zone));
+  }
 }
 
 TEST(GlaciersAndLakes, CellsWithoutThemBecomeNodata) {
