@@ -1,5 +1,6 @@
 #include "config/grids/slope_aspect.h"
 
+#include <array>
 #include <cmath>
 #include <ostream>
 
@@ -53,39 +54,76 @@ std::optional<Gradient> GradientAt(Cell cell, const Grid& elevation, const Raste
   return Gradient{.east = (east - west) / distance, .north = (north - south) / distance};
 }
 
-void FillCellFromNeighbours(Cell cell, Grid& grid, const Raster& raster) {
+/// The values of a cell's neighbours that have one, clockwise from the north-east.
+class Neighbours {
+ public:
+  void Add(float value) { found_[count_++] = value; }
+  std::span<const float> values() const { return {found_.data(), count_}; }
+
+ private:
+  std::array<float, 8> found_;
+  std::size_t count_ = 0;
+};
+
+Neighbours NeighboursOf(Cell cell, const Grid& grid, const Raster& raster) {
   constexpr Cell kClockwiseFromNorthEast[] = {{-1, 1}, {0, 1},  {1, 1},   {1, 0},
                                               {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
-  float sum = 0;
-  float count = 0;
+  Neighbours found;
   for (const Cell offset : kClockwiseFromNorthEast) {
     const Cell neighbour{cell.row + offset.row, cell.column + offset.column};
-    if (!raster.Contains(neighbour) || grid[neighbour] == raster.nodata()) continue;
-    sum += grid[neighbour];
-    count += 1;
+    if (raster.Contains(neighbour) && grid[neighbour] != raster.nodata()) {
+      found.Add(grid[neighbour]);
+    }
   }
-  if (count > 0) grid[cell] = sum / count;
+  return found;
 }
 
-void Derive(RunContext& run, MemoryGrid& entry, const Grid& elevation, float (*measure)(Gradient)) {
+float PlainMean(std::span<const float> values) {
+  float sum = 0;
+  for (const float value : values) sum += value;
+  return sum / static_cast<float>(values.size());
+}
+
+/// A measure of the terrain and how a cell that the differences cannot reach takes it from its
+/// neighbours.
+struct Measure {
+  float (*of_gradient)(Gradient);
+  float (*mean)(std::span<const float>);
+};
+
+void Derive(RunContext& run, MemoryGrid& entry, const Grid& elevation, Measure measure) {
   const Raster& raster = run.raster;
   Grid& grid = entry.data;
   ForEachRow(raster, [&](int row) {
     for (int column = 1; column <= raster.columns(); ++column) {
       const std::optional<Gradient> gradient = GradientAt({row, column}, elevation, raster);
-      grid[row][column] = gradient ? measure(*gradient) : raster.nodata();
+      grid[row][column] = gradient ? measure.of_gradient(*gradient) : raster.nodata();
     }
   });
   // In reading order: a filled cell serves those after it.
   ForEachCellInOrder(raster, [&](Cell cell) {
-    if (grid[cell] == raster.nodata() && HasHeight(elevation[cell], raster)) {
-      FillCellFromNeighbours(cell, grid, raster);
-    }
+    if (grid[cell] != raster.nodata() || !HasHeight(elevation[cell], raster)) return;
+    const Neighbours neighbours = NeighboursOf(cell, grid, raster);
+    if (!neighbours.values().empty()) grid[cell] = measure.mean(neighbours.values());
   });
   WriteDerivedGrid(run, entry);
 }
 
 }  // namespace
+
+float MeanAspect(std::span<const float> aspects) {
+  double east = 0;
+  double north = 0;
+  for (const float aspect : aspects) {
+    east += std::sin(aspect / kDegreesPerRadian);
+    north += std::cos(aspect / kDegreesPerRadian);
+  }
+  // Directions that cancel, such as east and west, have no mean; their plain one is kept.
+  if (std::hypot(east, north) < 1e-6) return PlainMean(aspects);
+  const double angle = std::atan2(east, north) * kDegreesPerRadian;
+  const auto aspect = static_cast<float>(angle < 0 ? angle + 360 : angle);
+  return aspect < 360 ? aspect : 0;
+}
 
 void CreateSlopeAspectGrids(RunContext& run) {
   const MemoryGrid& elevation = run.grids.RequireEntry(kElevationModel, kConfigurationName);
@@ -102,8 +140,8 @@ void CreateSlopeAspectGrids(RunContext& run) {
   if (angle == nullptr && aspect == nullptr) return;
 
   run.out << "calculating the lokal topography (aspect, slope ...).. \n";
-  if (aspect != nullptr) Derive(run, *aspect, elevation.data, SlopeAspect);
-  if (angle != nullptr) Derive(run, *angle, elevation.data, SlopeAngle);
+  if (aspect != nullptr) Derive(run, *aspect, elevation.data, {SlopeAspect, MeanAspect});
+  if (angle != nullptr) Derive(run, *angle, elevation.data, {SlopeAngle, PlainMean});
 }
 
 }  // namespace zoravi

@@ -84,6 +84,38 @@ TEST(SlopeAndAspect, OfPlanesUpToTheirEdges) {
   }
 }
 
+TEST(SlopeAndAspect, TheBorderFacesTheMeanDirectionOfItsNeighbours) {
+  // Cell (2, 2) faces atan(1/10) = 5.7106 degrees east of north and cell (2, 3) as far west of it.
+  // Cell (1, 1) takes the first; cell (1, 2) that twice and the second once, whose unit vectors add
+  // up to (1, 30) / sqrt(101): atan(1/30) = 1.9092 degrees.
+  TestRun run(Rows(3, {1, 1, 1, 1}));
+  run.AddGrid(kElevationModel, {{0, 0, 0, 0}, {0, 0, -1, 1}, {0, 10, 10, 0}});
+  CreateSlopeAspectGrids(run.context);
+  const Rows aspect = LoadGrid("[elevation_model].$ex").rows;
+  EXPECT_THAT(aspect[1], ElementsAre(testing::_, FloatNear(5.7106, 1e-4), FloatNear(354.2894, 1e-4),
+                                     testing::_));
+  EXPECT_THAT(aspect[0], testing::ElementsAre(FloatNear(5.7106, 1e-4), FloatNear(1.9092, 1e-4),
+                                              testing::_, testing::_));
+  for (const auto& row : aspect) {
+    for (const float degrees : row) EXPECT_LE(std::min(degrees, 360 - degrees), 5.7107);
+  }
+}
+
+TEST(SlopeAndAspect, MeanAspectsAddUnitVectors) {
+  const std::pair<std::vector<float>, float> cases[] = {
+      {{5, 355}, 0},
+      {{90}, 90},
+      {{80, 100}, 90},
+      {{350, 20}, 5},
+      {{100, 200, 300}, 200},
+      // Directions that cancel have no mean: the plain one stands.
+      {{90, 270}, 180},
+      {{0, 180}, 90}};
+  for (const auto& [aspects, mean] : cases) {
+    EXPECT_NEAR(MeanAspect(aspects), mean, 1e-4) << testing::PrintToString(aspects);
+  }
+}
+
 TEST(SlopeAndAspect, AHeightThatNoGroundHasIsNoData) {
   // The east column lies off the zones; cell (2, 3) has its neighbour there.
   const auto derive = [](float beyond) {
