@@ -149,7 +149,7 @@ void CouplingExchange::Write(BoundGrid& bound, const ModelDate& date, PeriodEnds
   }
   for (const std::string& file : FilesDue(output, date, ends)) {
     WriteGrid(file, output.Accumulates() ? bound.sum : *bound.grid, run_.raster,
-              run_.supplied_cell_weights);
+              run_.supplied_cell_weights, DateHourText(date));
   }
   if (output.Accumulates() && !output.IsTotal()) bound.sum = run_.raster.NewGrid();
 }

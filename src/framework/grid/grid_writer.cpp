@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/base/error.h"
@@ -62,11 +65,30 @@ void MaskOutsideExtent(T* values, RowExtent extent, const Raster& raster) {
   std::fill(values + std::max(extent.last, 0) + 1, end, raster.nodata());
 }
 
+/// Ends the run as a statistics row with such a value does, so that no file holds it.
+[[noreturn]] void RefuseValue(const std::string& place, std::string_view when, float value) {
+  Refuse(ExitCode::kUnexpected, when.empty() ? place : fmt::format("{}, {}", place, when),
+         fmt::format("{}", value), "a finite result");
+}
+
+/// Values that are finite each may still add up beyond the float range.
+void RefuseUnlessFinite(const GridFileHeader& header, const std::string& path,
+                        std::string_view when) {
+  const std::pair<const char*, float> statistics[] = {{"count", header.count},
+                                                      {"sum", header.sum},
+                                                      {"mean", header.mean},
+                                                      {"standard deviation", header.deviation}};
+  for (const auto& [name, value] : statistics) {
+    if (std::isfinite(value)) continue;
+    RefuseValue(fmt::format("the header of {}, {}", path, name), when, value);
+  }
+}
+
 }  // namespace
 
 template <typename T>
-void WriteGrid(const std::string& path, Matrix<T>& grid, const Raster& raster,
-               const Grid* weights) {
+void WriteGrid(const std::string& path, Matrix<T>& grid, const Raster& raster, const Grid* weights,
+               std::string_view when) {
   GridFileHeader header = HeaderOf(raster.measures());
   std::vector<float> values(raster.columns() + 1);
   std::string bytes(sizeof header, '\0');
@@ -79,29 +101,34 @@ void WriteGrid(const std::string& path, Matrix<T>& grid, const Raster& raster,
     std::copy_n(grid[row], values.size(), values.begin());
     for (int column = extent.first; column <= extent.last; ++column) {
       const float value = values[column];
-      if (!std::isfinite(value)) {
-        Refuse(ExitCode::kUnexpected, PlaceOf(path, {row, column}), fmt::format("{}", value),
-               "a finite result");
-      }
+      if (!std::isfinite(value)) RefuseValue(PlaceOf(path, {row, column}), when, value);
       if (value > raster.nodata() + 1.0) statistics.Add(value, WeightOf(weights, {row, column}));
     }
     AppendBytes(bytes, &values[1], sizeof(float) * raster.columns());
   }
   statistics.Store(header);
+  RefuseUnlessFinite(header, path, when);
   std::memcpy(bytes.data(), &header, sizeof header);
   WriteGridBytes(path, bytes, std::is_same_v<T, float> ? "\n" : "");
 }
 
-template void WriteGrid(const std::string&, Matrix<float>&, const Raster&, const Grid*);
-template void WriteGrid(const std::string&, Matrix<double>&, const Raster&, const Grid*);
+template void WriteGrid(const std::string&, Matrix<float>&, const Raster&, const Grid*,
+                        std::string_view);
+template void WriteGrid(const std::string&, Matrix<double>&, const Raster&, const Grid*,
+                        std::string_view);
 
-void WriteStackGrid(const std::string& path, const GridStack& stack, const Raster& raster) {
+void WriteStackGrid(const std::string& path, const GridStack& stack, const Raster& raster,
+                    std::string_view when) {
   GridFileHeader header = HeaderOf(raster.measures());
   header.deviation = static_cast<float>(stack.last_layer());
   std::string bytes;
   AppendBytes(bytes, &header, sizeof header);
   ForEachCellInOrder(raster, [&](Cell cell) {
-    AppendBytes(bytes, stack[cell], sizeof(float) * (stack.last_layer() + 1));
+    const std::span<const float> layers(stack[cell], stack.last_layer() + 1);
+    for (const float value : layers) {
+      if (!std::isfinite(value)) RefuseValue(PlaceOf(path, cell), when, value);
+    }
+    AppendBytes(bytes, layers.data(), layers.size_bytes());
   });
   WriteGridBytes(path, bytes, "");
 }

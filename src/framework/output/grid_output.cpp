@@ -79,13 +79,13 @@ void GridOutput::Record(const ModelDate& date) {
 
   if (IsDue(code_.current, date)) {
     if (code_.dated_names) {
-      Write(fmt::format("_{:02}{:02}.{:03}", date.month, date.day, date.hour), grid);
+      Write(fmt::format("_{:02}{:02}.{:03}", date.month, date.day, date.hour), grid, date);
     } else {
-      WriteGrid(entry_->file, grid, raster(), context_.weights);
+      WriteGrid(entry_->file, grid, raster(), context_.weights, DateHourText(date));
     }
   }
-  if (code_.minimum && IsDue(Period::kRun, date)) Write(".min", minimum_);
-  if (code_.maximum && IsDue(Period::kRun, date)) Write(".max", maximum_);
+  if (code_.minimum && IsDue(Period::kRun, date)) Write(".min", minimum_, date);
+  if (code_.maximum && IsDue(Period::kRun, date)) Write(".max", maximum_, date);
   if (IsDue(code_.sum, date)) WriteSum(date);
 }
 
@@ -140,7 +140,7 @@ void GridOutput::RecordVegetationPeriod(const ModelDate& date) {
       });
     }
     Write(fmt::format("_{:04}_vegper.{}", date.year % 100, SumExtension(code_.vegetation_as_mean)),
-          written);
+          written, date);
   }
   if (std::exchange(entry_->vegetation_period_starts, false)) {
     ForEachValidCell(raster(), [&](Cell cell) { vegetation_sum_[cell] = 0; });
@@ -149,15 +149,15 @@ void GridOutput::RecordVegetationPeriod(const ModelDate& date) {
 
 void GridOutput::WriteSum(const ModelDate& date) {
   if (code_.sum_as_mean) ForEachValidCell(raster(), [&](Cell cell) { sum_[cell] /= step_count_; });
-  Write(SumSuffix(code_.sum, code_.sum_as_mean, date), sum_);
+  Write(SumSuffix(code_.sum, code_.sum_as_mean, date), sum_, date);
   ForEachValidCell(raster(), [&](Cell cell) { sum_[cell] = 0; });
   step_count_ = 0;
 }
 
 template <typename T>
-void GridOutput::Write(std::string_view suffix, Matrix<T>& grid) const {
+void GridOutput::Write(std::string_view suffix, Matrix<T>& grid, const ModelDate& date) const {
   WriteGrid(fmt::format("{}{}", WithoutExtensions(entry_->file), suffix), grid, raster(),
-            context_.weights);
+            context_.weights, DateHourText(date));
 }
 
 }  // namespace zoravi

@@ -55,7 +55,7 @@ class GridOutput {
   void RecordVegetationPeriod(const ModelDate& date);
   void WriteSum(const ModelDate& date);
   template <typename T>
-  void Write(std::string_view suffix, Matrix<T>& grid) const;
+  void Write(std::string_view suffix, Matrix<T>& grid, const ModelDate& date) const;
 
   GridOutputContext context_;
   MemoryGrid* entry_;

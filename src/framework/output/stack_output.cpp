@@ -32,7 +32,7 @@ void WriteStackOutputs(GridOutput& output, const ModelDate& date, StackStatistic
   }
   if (!output.IsDue(output.code().current, date)) return;
   WriteStackGrid(output.code().dated_names ? DatedStackName(entry.file, date) : entry.file,
-                 entry.stack, output.raster());
+                 entry.stack, output.raster(), DateHourText(date));
 }
 
 }  // namespace zoravi

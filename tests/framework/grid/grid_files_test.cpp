@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "framework/grid/grid_reader.h"
 #include "framework/grid/grid_writer.h"
@@ -47,6 +48,18 @@ TEST(GridFiles, WriteFailures) {
   ExpectError([&] { write("/dev/full"); }, 18, "write error /dev/full ! (18)\n");
   grid[1][1] = NAN;
   ExpectError([&] { write("nan.grd"); }, 103, "nan.grd, row 1, column 1");
+}
+
+TEST(GridFiles, NoValueThatIsNotFiniteIsWritten) {
+  TestRun run(Rows{{1, 1, 1}});
+  // Each cell is a float, yet the square of their sum, as the header keeps it in a float, is not.
+  Grid grid = ToGrid({{2e19F, 2e19F, 2e19F}});
+  ExpectError([&] { WriteGrid("big.grd", grid, run.context.raster, nullptr, "3.1.2001 24. h"); },
+              103, "error in the header of big.grd, standard deviation, 3.1.2001 24. h: found ");
+  grid = ToGrid({{1, INFINITY, 1}});
+  ExpectError([&] { WriteGrid("inf.grd", grid, run.context.raster, nullptr, "3.1.2001 24. h"); },
+              103, "error in inf.grd, row 1, column 2, 3.1.2001 24. h: found inf");
+  EXPECT_FALSE(std::filesystem::exists("big.grd") || std::filesystem::exists("inf.grd"));
 }
 
 TEST(GridFiles, ReadingChecksTheHeaderAndEveryValue) {
