@@ -22,8 +22,19 @@ Terrain FindTerrain(RunContext& run, std::string_view user) {
           run.grids.RequireGrid(kElevationModel, user)};
 }
 
-InterpolatorSettings ReadControlSection(const RunContext& run, const std::string& name,
+/// The modules would find a grid read at set-up under the variable's name, which the weather of the
+/// steps never changes, and not the interpolated one.
+void RefuseTakenName(RunContext& run, const std::string& name) {
+  const MemoryGrid* taken = run.grids.FindEntry(name);
+  if (taken == nullptr) return;
+  Refuse(ExitCode::kControlFile, run.control.path(),
+         fmt::format("the grid {} under the name {}", taken->file, name),
+         fmt::format("another name, since the interpolation of {} makes that grid", name));
+}
+
+InterpolatorSettings ReadControlSection(RunContext& run, const std::string& name,
                                         const RegressionRegions& regions) {
+  RefuseTakenName(run, name);
   SectionReader section = run.control.Section(name, name);
   return ReadInterpolatorSettings(section, std::max(1, static_cast<int>(regions.centres.size())));
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/base/numbers.h"
+
 namespace zoravi {
 namespace {
 
@@ -13,10 +15,14 @@ struct Row {
   std::string_view name;
   float SoilParameters::*field;
   Unit unit = Unit::kAsUsed;
+  // The deficits of the cells grow with the start share and the recession parameter. The statistics
+  // of a grid of them square their weighted sum in a float, which holds no more than 1.8e19: these
+  // bounds keep a deficit grid of up to 1e8 cells below that, as stored grids are kept below 1e10.
+  float largest = std::numeric_limits<float>::max();
 };
 
 constexpr Row kRows[] = {
-    {"m", &SoilParameters::recession, Unit::kMetres},
+    {"m", &SoilParameters::recession, Unit::kMetres, 1e7},
     {"Tkorr", &SoilParameters::transmissivity},
     {"Kkorr", &SoilParameters::conductivity_scale},
     {"k_ELS_QD", &SoilParameters::direct_runoff_minutes, Unit::kHours},
@@ -26,7 +32,7 @@ constexpr Row kRows[] = {
     {"alpha", &SoilParameters::leakage, Unit::kPerHour},
     {"QBBini", &SoilParameters::start_delayed_baseflow},
     {"SUZini", &SoilParameters::start_interflow_store},
-    {"SDini", &SoilParameters::start_deficit_share},
+    {"SDini", &SoilParameters::start_deficit_share, Unit::kAsUsed, kLargestInputValue},
     {"Pgrenz", &SoilParameters::bypass_threshold, Unit::kHourlyThreshold},
     {"Rrueck", &SoilParameters::return_share},
     {"QDsnow", &SoilParameters::snow_runoff_share},
@@ -102,6 +108,7 @@ float ReadValue(SectionReader& section, const Row& row, int code, float step_min
                    ExitCode::kBadSoilParameter);
   };
   if (row.field == &SoilParameters::transmissivity && *value <= 0) refuse("a value above 0");
+  if (std::abs(*value) > row.largest) refuse(fmt::format("a value of at most {:g}", row.largest));
   const double converted = Convert(*value, row.unit, step_minutes);
   if (std::abs(converted) > std::numeric_limits<float>::max()) refuse("a smaller value");
   return static_cast<float>(converted);

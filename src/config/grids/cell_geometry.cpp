@@ -6,6 +6,7 @@
 
 #include "config/grids/derived_grids.h"
 #include "config/run_sections.h"
+#include "framework/base/numbers.h"
 #include "framework/grid/walk.h"
 
 namespace zoravi {
@@ -45,10 +46,12 @@ void RefuseZero(const SizeGrid& size, char direction, Cell cell) {
 void CheckSuppliedValues(const CellSizes& sizes, Cell cell) {
   RefuseZero(sizes.x, 'x', cell);
   if (!sizes.x.supplied) RefuseZero(sizes.y, 'y', cell);
+  // Grids of sizes and areas are written with statistics weighted by the area, which square their
+  // weighted sum in a float: an area of 1e12 raster cells already overflows it.
   for (const SizeGrid& grid : {sizes.x, sizes.y, sizes.area}) {
-    if (grid[cell] >= 0) continue;
-    Refuse(ExitCode::kBadCellSize, PlaceOf(grid.entry.file, cell), fmt::format("{}", grid[cell]),
-           fmt::format("a {} that is not negative", grid.entry.name));
+    if (grid[cell] >= 0 && grid[cell] <= kLargestInputValue) continue;
+    Refuse(ExitCode::kBadCellSize, PlaceOf(grid.entry.file, cell), fmt::format("{:g}", grid[cell]),
+           fmt::format("a {} from 0 to 1e10", grid.entry.name));
   }
 }
 

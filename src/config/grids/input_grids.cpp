@@ -1,8 +1,10 @@
 #include "config/grids/input_grids.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/run_sections.h"
+#include "framework/base/numbers.h"
 #include "framework/grid/grid_reader.h"
 #include "framework/grid/walk.h"
 
@@ -99,6 +101,13 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
     section.RestOfLine();
     const int write_code = section.ReadInt("Writegrid for a variable grid ");
     const bool stored = section.ReadInt("Readgrid for a variable grid ") == 1;
+    // A start value is what a stored grid would hold, and is bounded as that is.
+    if (!stored && std::abs(*default_value) > kLargestInputValue) {
+      Refuse(ExitCode::kControlFile,
+             fmt::format("{}, section [variable_grids], grid {}", run.control.path(), line->name),
+             fmt::format("the start value {:g}", *default_value),
+             "a value of at most 1e10 in size");
+    }
 
     MemoryGrid& entry = run.grids.RegisterGrid(line->name, line->file, Grid());
     entry.data =

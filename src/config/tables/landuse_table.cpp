@@ -164,19 +164,24 @@ LanduseTableEntry ReadOneLineRow(const EntryText& line, ModelVariant variant) {
                           .name = row.name(),
                           .method = LanduseMethod::kMonthly,
                           .t_redu_wet = 0.95F};
+  // The same bound as in the entries of several lines, for the grids that are made of them.
+  const auto next = [&](std::string_view label) {
+    const auto value = row.Next<float>(label);
+    row.RefuseIfAbsurd(label, value);
+    return value;
+  };
 
-  const auto albedo = row.Next<float>("Albedo");
+  const float albedo = next("Albedo");
   entry.fixpoints.resize(1);
   for (const float alt_dep : {-0.025F, -0.025F, 0.025F, 0.025F}) {
     entry.fixpoints.push_back({.alt_dep = alt_dep, .albedo = albedo});
   }
-  for (float& resistance : entry.monthly_rsc) resistance = row.Next<float>("rsc");
+  for (float& resistance : entry.monthly_rsc) resistance = next("rsc");
 
-  const auto read_four = [&]<typename Number>(std::string_view label, Number Fixpoint::*field) {
-    for (int index = 1; index <= 4; ++index)
-      entry.fixpoints[index].*field = row.Next<Number>(label);
+  const auto read_four = [&](std::string_view label, float Fixpoint::*field) {
+    for (int index = 1; index <= 4; ++index) entry.fixpoints[index].*field = next(label);
   };
-  read_four("JulDays", &Fixpoint::day);
+  for (int index = 1; index <= 4; ++index) entry.fixpoints[index].day = row.Next<int>("JulDays");
   read_four("LAI", &Fixpoint::lai);
   read_four("Z0", &Fixpoint::z0);
   read_four("VCF", &Fixpoint::vcf);
@@ -184,8 +189,8 @@ LanduseTableEntry ReadOneLineRow(const EntryText& line, ModelVariant variant) {
   RepeatLastFixpoint(entry.fixpoints);
 
   if (variant == ModelVariant::kLayeredSoil) {
-    entry.root_dist = row.Next<float>("RootDist");
-    entry.h_redu_dry = row.Next<float>("HReduDry");
+    entry.root_dist = next("RootDist");
+    entry.h_redu_dry = next("HReduDry");
   }
   return entry;
 }

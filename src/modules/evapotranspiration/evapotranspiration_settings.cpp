@@ -95,6 +95,15 @@ TemperatureAmplitudes ReadTemperatureAmplitudes(SectionReader& section, bool is_
     section.Refuse(height_scale, "a height scale of at least 0 m", ExitCode::kBadParameter);
   }
   const MonthlyValues mid_month{ReadOptionalNumbers<12>(section)};
+  // The night share of a larger range takes a mean of 0 °C below absolute zero, and the vapour
+  // pressure of the air past the pole of its formula.
+  constexpr float kLargestRange = 273.15F;  // K
+  for (const float range : mid_month.values) {
+    if (is_used && std::abs(range) > kLargestRange) {
+      section.Refuse(range, "a daily temperature range of at most 273.15 K in size",
+                     ExitCode::kBadParameter);
+    }
+  }
 
   const std::optional<float> day_share = section.Float();
   const std::optional<float> swing = section.Float();

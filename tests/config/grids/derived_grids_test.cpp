@@ -42,11 +42,13 @@ TEST(CellSizes, TheMissingGridsFollowFromTheSuppliedOnes) {
   }
 }
 
-TEST(CellSizes, MustBePositive) {
+TEST(CellSizes, MustBePositiveAndWithinTheRangeOfTheStatistics) {
   const std::tuple<const char*, float, const char*> cases[] = {
       {"CellSizeX", 0, "cell size in x direction is zero at row 1, column 1,\n"},
       {"CellSizeY", 0, "cell size in y direction is zero"},
       {"RelCellArea", kNo, "RelCellArea, row 1, column 1: found -9999"},
+      {"CellSizeY", 1e30F, "found 1e+30, expected a CellSizeY from 0 to 1e10"},
+      {"RelCellArea", 1.1e10F, "found 1.1e+10, expected a RelCellArea from 0 to 1e10"},
   };
   for (const auto& [name, value, message] : cases) {
     TestRun run(Rows{{1}});
