@@ -151,10 +151,12 @@ TEST(RegressionFile, ALineThatCannotBeReadEndsTheTextForm) {
   blank_lines.Start({{.method = 2}});
   EXPECT_THAT(blank_lines.Series(), ElementsAre(1, 503)) << "blank lines are passed over";
 
-  MeteoRun before_the_start;
-  WriteText("regression.txt", "jr mo\n\n \n2001 1 1 24 1 0 500\n" + DailyRecords({OneLine(1)}));
-  ExpectError([&] { before_the_start.Start({{.method = 2}}); }, 51,
-              "\nEOF reached: regression.txt, date 1.1.2001, 24. h not found!\n");
+  for (const std::string line : {"2001 1 1 24 1 0 500\n", "0 0 0 24\n"}) {
+    MeteoRun before_the_start;
+    WriteText("regression.txt", "jr mo\n\n \n" + line + DailyRecords({OneLine(1)}));
+    ExpectError([&] { before_the_start.Start({{.method = 2}}); }, 51,
+                "\nEOF reached: regression.txt, date 1.1.2001, 24. h not found!\n");
+  }
 }
 
 TEST(RegressionFile, RefusesTextCoefficientsBeyondTheFloats) {

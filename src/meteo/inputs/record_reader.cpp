@@ -143,12 +143,16 @@ bool RecordReader::ReadText() {
                      fields.Read(date.hour);
   if (dated) {
     TakeDate(date);
-    if (next_.kind == kEndMark) return true;
-    if (ReadContents(fields, format_, next_)) {
+    const bool whole = ReadContents(fields, format_, next_);
+    const bool unbounded = !whole && format_.float_values && IsNumberWithoutValue(fields.word());
+    // Where a line that cannot be read ends the file, so does an end mark that cannot be.
+    const bool readable = whole || unbounded || !format_.ends_at_unreadable_line;
+    if (next_.kind == kEndMark && readable) return true;
+    if (whole) {
       if (format_.float_values) RefuseValuesBeyondFloats();
       return true;
     }
-    if (format_.float_values && IsNumberWithoutValue(fields.word())) {
+    if (unbounded) {
       MarkDamaged(fmt::format("\"{}\"", fields.word()), kWithinFloats);
       return true;
     }
