@@ -109,7 +109,9 @@ TEST(InverseDistance, VariablesWithStationsAtTheSamePlacesShareTheirWeights) {
   run.Start({{.name = "a", .station_files = "first.txt"},
              {.name = "b", .station_files = "second.txt"},
              {.name = "c", .station_files = "second.txt", .weight = 3},
-             {.name = "d", .station_files = "first.txt"}});
+             {.name = "d", .station_files = "first.txt"},
+             {.name = "e", .station_files = "second.txt", .weight = 20},
+             {.name = "f", .station_files = "second.txt", .weight = 20}});
   const auto mean = [&](const std::vector<float>& values, double power, Position at) {
     double weights = 0;
     double sum = 0;
@@ -128,7 +130,9 @@ TEST(InverseDistance, VariablesWithStationsAtTheSamePlacesShareTheirWeights) {
       EXPECT_NEAR(run.grid("a")[cell], mean(first[step], 2, at), 1e-4) << PlaceOf("a", cell);
       EXPECT_NEAR(run.grid("b")[cell], mean(second[step], 2, at), 1e-4) << PlaceOf("b", cell);
       EXPECT_NEAR(run.grid("c")[cell], mean(second[step], 3, at), 1e-4) << PlaceOf("c", cell);
+      EXPECT_NEAR(run.grid("e")[cell], mean(second[step], 20, at), 1e-4) << PlaceOf("e", cell);
       EXPECT_EQ(run.grid("d")[cell], run.grid("a")[cell]) << PlaceOf("d", cell);
+      EXPECT_EQ(run.grid("f")[cell], run.grid("e")[cell]) << PlaceOf("f", cell);
     });
   }
 }

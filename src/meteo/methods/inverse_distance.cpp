@@ -64,14 +64,28 @@ float InverseDistance::RescaledAt(double x, double y) const {
   return static_cast<float>(value_sum / weight_sum);
 }
 
-template <int kCount>
-void InverseDistance::Finish(const float* weight_sums, const double* value_sums, const double* x,
-                             const double* y, int count, float* means) const {
+namespace {
+
+bool InFloatRange(float weight_sum) {
+  return weight_sum >= std::numeric_limits<float>::min() &&
+         weight_sum <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
+/// Divides in one loop that vectorises; the rare sums out of range are mended afterwards.
+template <typename Coordinate>
+void InverseDistance::Finish(const float* weight_sums, const double* value_sums,
+                             const Coordinate* x, const Coordinate* y, int count,
+                             float* means) const {
+  int out_of_range = 0;
   for (int i = 0; i < count; ++i) {
-    const bool in_range = weight_sums[i] >= std::numeric_limits<float>::min() &&
-                          weight_sums[i] <= std::numeric_limits<float>::max();
-    means[i] =
-        in_range ? static_cast<float>(value_sums[i] / weight_sums[i]) : RescaledAt(x[i], y[i]);
+    means[i] = static_cast<float>(value_sums[i] / weight_sums[i]);
+    out_of_range |= static_cast<int>(!InFloatRange(weight_sums[i]));
+  }
+  if (out_of_range == 0) return;
+  for (int i = 0; i < count; ++i) {
+    if (!InFloatRange(weight_sums[i])) means[i] = RescaledAt(x[i], y[i]);
   }
 }
 
@@ -97,7 +111,7 @@ void InverseDistance::Average(const double* x, const double* y, int count, float
         value_sums[i] += weight * value;
       }
     }
-    Finish<kCount>(weight_sums, value_sums, x, y, count, means);
+    Finish(weight_sums, value_sums, x, y, count, means);
   });
 }
 
@@ -147,11 +161,8 @@ ZORAVI_VECTORISED void InverseDistance::AverageRow(int row, const double* weight
           value_sums[i] += weight[i] * value;
         }
       }
-      double x[kBlock];
-      double y[kBlock];
-      std::copy_n((*frame_.cells.x)[row] + first, size, x);
-      std::copy_n((*frame_.cells.y)[row] + first, size, y);
-      Finish<kBlock>(weight_sums, value_sums, x, y, size, values + first);
+      Finish(weight_sums, value_sums, (*frame_.cells.x)[row] + first,
+             (*frame_.cells.y)[row] + first, size, values + first);
     }
   }
 }

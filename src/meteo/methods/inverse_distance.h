@@ -28,9 +28,9 @@ class InverseDistance {
  private:
   double SquaredDistanceTo(Position station, double x, double y) const;
   float RescaledAt(double x, double y) const;
-  template <int kCount>
-  void Finish(const float* weight_sums, const double* value_sums, const double* x, const double* y,
-              int count, float* means) const;
+  template <typename Coordinate>
+  void Finish(const float* weight_sums, const double* value_sums, const Coordinate* x,
+              const Coordinate* y, int count, float* means) const;
   /// The means at the first `count` of `kCount` positions.
   template <int kCount>
   void Average(const double* x, const double* y, int count, float* means) const;
