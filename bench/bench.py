@@ -51,6 +51,16 @@ def run(program, folder, days, threads):
     return seconds, usage.ru_maxrss * 1024
 
 
+def machine():
+    """The cores that the run may use, the processor and the memory, as the system names them"""
+    def first(path, key):
+        lines = Path(path).read_text().splitlines() if Path(path).exists() else []
+        return next((line.split(":", 1)[1].strip() for line in lines if line.startswith(key)), None)
+    memory = first("/proc/meminfo", "MemTotal")
+    size = f", {int(memory.split()[0]) / 2 ** 20:.0f} GB" if memory else ""
+    return f"{len(os.sched_getaffinity(0))} cores of {first('/proc/cpuinfo', 'model name') or 'a processor'}{size}"
+
+
 def measure(folder, program, columns, days, threads):
     (folder / "output").mkdir()
     # In a process of its own, since a child's peak memory is never below its parent's.
@@ -59,7 +69,7 @@ def measure(folder, program, columns, days, threads):
                    check=True)
     cells, valid_cells = count_cells(folder / "input/subbasins.asc")
     print(f"{cells} cells, {valid_cells} of them in the catchment; {24 * days} hourly steps; "
-          f"{len(os.sched_getaffinity(0))} cores")
+          f"on {machine()}")
     print("threads  million cell-steps/s  speed-up  start and end (s)  peak (MB)  bytes/cell")
     first_rate = None
     for count in threads:
