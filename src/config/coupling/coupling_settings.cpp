@@ -75,7 +75,7 @@ CouplingSettings ReadExternalCoupling(const ControlFile& control) {
   if (settings.mode == 0) return settings;
 
   settings.semaphore_file = section.ReadWord("name of the semaphore file ");
-  settings.wait_interval = section.ReadInt("wait interval for scanning for external grids ");
+  settings.wait_interval = section.ReadInt64("wait interval for scanning for external grids ");
   settings.mode_letter = ReadModeLetter(section);
   settings.external_step = section.ReadInt("the external model's timestep in minutes ");
   settings.read_grids = ReadList(section, "number external grids (to read)", ScanInput,

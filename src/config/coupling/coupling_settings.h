@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,11 @@ struct CouplingOutput {
 
 /// The section [ExternalCoupling]. A run reads and checks it, but exchanges nothing.
 struct CouplingSettings {
-  int mode = 0;                // 0: off
-  std::string semaphore_file;  // with which the external model says that its grids are ready
-  int wait_interval = 100;     // between two looks for it
-  char mode_letter = 'I';      // I, H, D, M or Y
-  int external_step = 0;       // minutes
+  int mode = 0;                      // 0: off
+  std::string semaphore_file;        // with which the external model says that its grids are ready
+  std::int64_t wait_interval = 100;  // between two looks for it
+  char mode_letter = 'I';            // I, H, D, M or Y
+  int external_step = 0;             // minutes
   std::vector<CouplingInput> read_grids;
   std::vector<CouplingOutput> write_grids;
   std::vector<CouplingOutput> write_statistics;

@@ -32,6 +32,7 @@ std::optional<Number> Scanner::Read() {
 }
 
 std::optional<int> Scanner::Int() { return Read<int>(); }
+std::optional<std::int64_t> Scanner::Int64() { return Read<std::int64_t>(); }
 std::optional<float> Scanner::Float() { return Read<float>(); }
 std::optional<double> Scanner::Double() { return Read<double>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,7 @@ class Scanner {
       : text_(text), position_(position) {}
 
   std::optional<int> Int();
+  std::optional<std::int64_t> Int64();
   std::optional<float> Float();
   std::optional<double> Double();
   std::optional<std::string_view> Word();

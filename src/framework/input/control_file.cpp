@@ -20,6 +20,9 @@ Value SectionReader::EndLine(std::optional<Value> value, std::string_view label,
 }
 
 int SectionReader::ReadInt(std::string_view label) { return EndLine(Int(), label, "%d"); }
+std::int64_t SectionReader::ReadInt64(std::string_view label) {
+  return EndLine(Int64(), label, "%ld");
+}
 float SectionReader::ReadFloat(std::string_view label) { return EndLine(Float(), label, "%f"); }
 double SectionReader::ReadDouble(std::string_view label) { return EndLine(Double(), label, "%lf"); }
 std::string SectionReader::ReadWord(std::string_view label) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class SectionReader : public Scanner {
       : Scanner(start), path_(path), section_(section), owner_(owner) {}
 
   int ReadInt(std::string_view label);
+  std::int64_t ReadInt64(std::string_view label);
   float ReadFloat(std::string_view label);
   double ReadDouble(std::string_view label);
   std::string ReadWord(std::string_view label);

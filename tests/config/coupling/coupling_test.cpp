@@ -30,10 +30,12 @@ TEST(CouplingSettings, AreReadWhenSwitchedOn) {
   EXPECT_FALSE(Read("0\n").IsCouplingActive());
 
   const CouplingSettings settings = Read(
-      "1\nready.sem text\n50\nDaily\n1440\n2 grids\na.grd heads 1 0 b.grd\nGWTableExtern\n0\n2 "
+      "1\nready.sem text\n4294967296\nDaily\n1440\n2 grids\na.grd heads 1 0 "
+      "b.grd\nGWTableExtern\n0\n2 "
       "text\n"
       "0\n1\nq.txt runoff Mean text\ndone.sem\ngo on\n");
-  EXPECT_THAT(settings, FieldsAre(1, "ready.sem", 50, 'D', 1440,
+  // The wait interval is a 64-bit integer.
+  EXPECT_THAT(settings, FieldsAre(1, "ready.sem", std::int64_t{1} << 32, 'D', 1440,
                                   ElementsAre(FieldsAre("a.grd", "heads", 1, 0),
                                               FieldsAre("b.grd", "GWTableExtern", 0, 2)),
                                   ElementsAre(), ElementsAre(FieldsAre("q.txt", "runoff", "Mean")),
