@@ -30,15 +30,14 @@ Configuration::Configuration(RunContext& run, const std::string& control_path, M
   ReadOutputAndMeteoSections(run);
   const std::vector<NamedGrid> named_grids = ReadGridNames(run);
   ReadModelTime(run);
-  const Calendar calendar = Calendar::OfYear(run.time.end.year);
   tables_.multilayer = ReadMultilayerLanduseTable(run.control);
   tables_.landuse = ReadLanduseTable(run.control, run.out, variant);
   tables_.soil = ReadSoilTable(run.control, variant);
-  irrigation_ = ReadIrrigationTable(run.control, variant, calendar, run.out);
+  irrigation_ = ReadIrrigationTable(run.control, variant, run.time.calendar, run.out);
   const bool corrects_radiation = ReadRadiationCorrectionFlag(run.control);
 
   ReadNamedGrids(run, named_grids);
-  variable_grids_ = ReadVariableGrids(run, calendar);
+  variable_grids_ = ReadVariableGrids(run, run.time.calendar);
   SetUpZones();
   CreateCoordinateGrids(run);
   max_elevation_ = GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName),

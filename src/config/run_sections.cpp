@@ -81,9 +81,9 @@ void ReadModelTime(RunContext& run) {
   run.time.end =
       ReadDate(section, {"end hour in ", "and day in ", "end month in ", "end year in "});
 
-  const Calendar calendar = Calendar::OfYear(run.time.end.year);
+  run.time.calendar = Calendar::OfYear(run.time.end.year);
   for (ModelDate* date : {&run.time.start, &run.time.end}) {
-    date->day = std::clamp(date->day, 1, calendar.DaysInMonth(date->month));
+    date->day = std::clamp(date->day, 1, run.time.calendar.DaysInMonth(date->month));
   }
 }
 

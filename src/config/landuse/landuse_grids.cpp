@@ -135,7 +135,7 @@ void LanduseGrids::AddStartTimes(LanduseLayer& layer) {
   ForEachCellInOrder(raster, [&](Cell cell) {
     std::fill_n(times.stack[cell] + 1, most_fixpoints, raster.nodata());
   });
-  const int day = Calendar::OfYear(run_.time.end.year).DayOfYear(run_.time.start);
+  const int day = run_.time.calendar.DayOfYear(run_.time.start);
   ForEachValidCell(raster, [&](Cell cell) {
     const LanduseTableEntry* const entry = EntryAt(layer, cell);
     if (entry != nullptr) SetStartTimes(*entry, day, elevation_[cell], times.stack[cell]);

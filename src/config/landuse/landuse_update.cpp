@@ -101,7 +101,7 @@ void LanduseUpdate::AddToMeanTemperature(int step_minutes) {
 void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
   // The phenology goes by the date of the step before: with daily steps it is a day behind.
   if (grids_.mean_temperature() != nullptr) {
-    UpdateLayerVegetation(Calendar::OfYear(run_.time.end.year).DayOfYear(previous_step_));
+    UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
   }
   const int day = JulianDayOfDate(date);
   ForEachValidCell(run_.raster, [&](Cell cell) { UpdateCell(cell, date, day, soil); });

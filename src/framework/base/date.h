@@ -77,7 +77,10 @@ class Calendar {
 /// The period of a run, and where its steps lie in the day.
 struct ModelTime {
   ModelDate start;
-  ModelDate end;             // moves when the operator or the end of the data stops the run early
+  ModelDate end;  // moves when the operator or the end of the data stops the run early
+  // The month lengths of the configuration, with the February of the end year as it was read: a
+  // moved end leaves them alone.
+  Calendar calendar{};
   float min_to_int_end = 0;  // minutes from the hour of a record to the end of its step
 
   float ShiftHours() const { return min_to_int_end / 60; }
