@@ -31,7 +31,10 @@ void FollowVegetationPeriod(const LanduseLayer& layer, Cell cell, const Season& 
   float& stop = layer.vegetation_stop[cell];
   if (reset) layer.vegetation_duration[cell] = 0;
   if (reset || start < 0) start = static_cast<float>(season.VegetationStart());
-  if (reset || stop < 0) stop = static_cast<float>(season.VegetationStop());
+  if (reset || stop < 0) {
+    const bool waits = season.StopTestLasts() && start < 0;  // only a period that has begun ends
+    stop = waits ? -1.F : static_cast<float>(season.VegetationStop());
+  }
 }
 
 float MoistureFactor(float theta, float h_redu_dry) {

@@ -92,6 +92,7 @@ void Season::FindStartTimeInterval(const GrowingSite& site) {
   while (next < entry_.FixpointCount() && times[next] > 0 && today >= times[next]) ++next;
   mark_ = next - 1;
   mark_day_ = WholePart(times[mark_]);
+  by_start_times_ = true;
 
   const float threshold = entry_.fixpoints[next].forcing_threshold;
   if (threshold > 0) {

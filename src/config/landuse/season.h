@@ -67,12 +67,17 @@ class Season {
     const bool inside = mark_ >= start && (mark_ < stop || stop < start);
     return inside && day_ >= mark_day_ && mark_day_ > 0 ? day_ : -1;
   }
-  /// The same for its last day.
+  /// The same for its last day. By start times it is every day from the stop fixpoint to the next:
+  /// the phenology puts a fixpoint that it reaches on the day by which it went, and with daily
+  /// steps that day is already past when the season is told.
   int VegetationStop() const {
     const int stop = entry_.vegetation_stop_fixpoint;
     if (stop == 0) return 0;
-    return mark_ == stop && day_ == mark_day_ ? day_ : -1;
+    return mark_ == stop && (by_start_times_ || day_ == mark_day_) ? day_ : -1;
   }
+  /// Whether the stop test holds beyond the day of the stop fixpoint, so that it must wait for
+  /// the start of the period.
+  bool StopTestLasts() const { return by_start_times_; }
 
  private:
   void FindFixpointInterval(const GrowingSite& site);
@@ -92,6 +97,7 @@ class Season {
   // The fixpoint by which the vegetation period is told, and its day at the site.
   int mark_ = 0;
   int mark_day_ = 0;
+  bool by_start_times_ = false;
 };
 
 }  // namespace zoravi

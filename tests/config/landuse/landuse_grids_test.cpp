@@ -152,6 +152,20 @@ TEST_F(LanduseTest, WithDailyStepsThePhenologyIsADayBehind) {
   EXPECT_FLOAT_EQ(run.grid("leaf_area_index1")[kFirst], 1.5F);
 }
 
+TEST_F(LanduseTest, FebruaryIsThatOfTheEndYearAsItWasRead) {
+  run.context.time.end = {2004, 12, 31, 24};
+  run.context.time.calendar = Calendar::OfYear(2004);
+  Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""));
+  AddSoilModel();
+  run.AddGrid("temperature", 18.4F);
+  RunDays(1, 62);
+  run.context.time.end = DayOf2001(63);  // as when the data end early, or the operator stops
+  RunDays(63, 63);
+  // From day 60 on the forcing adds 14.2 a day and passes 30 on the third, which counts 61, 62
+  // and 63 with a February of 29 days: the day ends of 2, 3 and 4 March.
+  EXPECT_EQ(run.grid("Pheno_start1")[kFirst], 63);
+}
+
 TEST_F(LanduseTest, StartTimesAreWrittenAtBothEndsOfTheRun) {
   const std::string crop =
       Block(1, "JulDays = 1 150 366; ForcingThreshold = -1 100 -1;", "DynamicPhenology_3");
@@ -217,6 +231,34 @@ TEST_F(LanduseTest, VegetationPeriodIsCountedMarkedAndReset) {
   EXPECT_TRUE(any.vegetation_period_starts);
   EXPECT_THAT(Row("VegetationStart1"), ElementsAre(-1, 0, kNodata));
   EXPECT_THAT(Row("VegetationDuration1"), ElementsAre(0, 640, kNodata));
+}
+
+/// Steps a day, and the first day, step and stop of the vegetation period, and its steps.
+struct ForcedPeriod {
+  int steps_per_day;
+  float start, stop, duration;
+};
+
+class ForcedPeriodTest : public LanduseTest, public testing::WithParamInterface<ForcedPeriod> {};
+
+// 10 K d a day from the sum of 0 on day 1 reach 100 with the end of day 11 and 300 with the end of
+// day 31. With daily steps the phenology of a day end goes by the day before.
+INSTANTIATE_TEST_SUITE_P(DailyAndHalfDaily, ForcedPeriodTest,
+                         testing::Values(ForcedPeriod{1, 12, 32, 20},
+                                         ForcedPeriod{2, 11, 31, 1 + 19 * 2 + 1}));
+
+TEST_P(ForcedPeriodTest, VegetationPeriodEndsWhenForcingReachesItsStop) {
+  Build(Block(1,
+              "JulDays = 1 150 200 366; ForcingThreshold = -1 100 300 -1;"
+              "StartVegetationPeriodForBalance = 2; StopVegetationPeriodForBalance = 3;",
+              "DynamicPhenology_3"),
+        Block(2, ""));
+  AddSoilModel();
+  run.AddGrid("temperature", 10);
+  RunDays(1, 60, GetParam().steps_per_day);
+  EXPECT_EQ(run.grid("VegetationStart1")[kFirst], GetParam().start);
+  EXPECT_EQ(run.grid("VegetationStop1")[kFirst], GetParam().stop);
+  EXPECT_EQ(run.grid("VegetationDuration1")[kFirst], GetParam().duration);
 }
 
 TEST_F(LanduseTest, WithoutASoilModelOnlyThePlainFormMovesTheSeason) {

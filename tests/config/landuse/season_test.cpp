@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include "config/landuse/landuse_lookups.h"
 #include "support/expect_error.h"
 #include "support/landuse_texts.h"
@@ -83,7 +85,11 @@ TEST(Season, DegreeDaysInterpolateByForcingOrByDays) {
   EXPECT_FLOAT_EQ(Lai(entry, 175, {.elevation = 900}), 1.5F);
   EXPECT_THAT(DaysOf(&Season::VegetationStart, entry, {.start_times = autumn}),
               ElementsAre(120, 121, 122));
-  EXPECT_THAT(DaysOf(&Season::VegetationStop, entry, {.start_times = autumn}), ElementsAre(123));
+  // The stop holds from its fixpoint on day 123 on: the last fixpoint only continues its interval.
+  std::vector<int> stopped(366 - 122);
+  std::iota(stopped.begin(), stopped.end(), 123);
+  EXPECT_THAT(DaysOf(&Season::VegetationStop, entry, {.start_times = autumn}),
+              testing::ElementsAreArray(stopped));
 
   EXPECT_EQ(GetForcingThreshold(entry, 3), 300);
   EXPECT_EQ(GetForcingThreshold(Landuse(""), 1), -1);
