@@ -31,7 +31,9 @@ std::string_view FromOpeningBrace(std::string_view block) {
 
 EntryReader::EntryReader(const TableKind& table, const EntryText& entry, std::string_view searched)
     : table_(table),
-      place_(entry.place),
+      where_(entry.where),
+      first_line_(entry.line),
+      entry_(entry.text),
       searched_(searched),
       row_(entry.text),
       code_(entry.position) {
@@ -52,12 +54,24 @@ std::size_t EntryReader::Find(std::string_view key, Occurrence which) const {
   return found;
 }
 
+// A key without its "=" would take the value of a key behind it, or read as 0.
 std::string_view EntryReader::ValueText(std::string_view key, Occurrence which) const {
   const std::size_t at = Find(key, which);
   if (at == kNone) Fail();
   const std::string_view statement = searched_.substr(at, searched_.find(';', at) - at);
   const std::size_t equals = statement.find('=');
-  return equals == kNone ? statement : statement.substr(equals + 1);
+  if (equals == kNone) {
+    const std::string_view line = statement.substr(0, statement.find('\n'));
+    RefuseAt(LineOf(at), line.substr(0, line.find_last_not_of(" \t\r") + 1),
+             fmt::format("\"=\" between {} and its value", key));
+  }
+  return statement.substr(equals + 1);
+}
+
+int EntryReader::LineOf(std::size_t at) const {
+  // The searched text lies in the entry's.
+  const std::string_view before = entry_.substr(0, searched_.data() - entry_.data() + at);
+  return first_line_ + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
 template <typename Number>
@@ -108,8 +122,12 @@ void EntryReader::RefuseIfAbsurd(std::string_view key, float value) const {
 }
 
 void EntryReader::Refuse(std::string_view found, std::string_view expected) const {
+  RefuseAt(first_line_, found, expected);
+}
+
+void EntryReader::RefuseAt(int line, std::string_view found, std::string_view expected) const {
   try {
-    zoravi::Refuse(table_.failure, place_, found, expected);
+    zoravi::Refuse(table_.failure, fmt::format("{}, line {}", where_, line), found, expected);
   } catch (const ModelError& refusal) {
     Fail(refusal.what());
   }

@@ -21,7 +21,7 @@ std::string_view FromOpeningBrace(std::string_view block);
 
 /// Takes the values out of one entry of a parameter table. Those of a one-line row follow each
 /// other; those of a block are written "key = value;". A key is plain text and is also found inside
-/// a longer word. A key without a fallback is mandatory.
+/// a longer word. A key without a fallback is mandatory, and a key without its "=" is refused.
 ///
 /// Number is int, float or double.
 class EntryReader {
@@ -88,9 +88,14 @@ class EntryReader {
   template <typename Number>
   Number Take(Scanner& scanner, std::string_view label) const;
   std::size_t Find(std::string_view key, Occurrence which) const;
+  /// The line in the file of `at` in the searched text.
+  int LineOf(std::size_t at) const;
+  [[noreturn]] void RefuseAt(int line, std::string_view found, std::string_view expected) const;
 
   TableKind table_;
-  std::string place_;
+  std::string where_;
+  int first_line_;  // of the entry
+  std::string_view entry_;
   std::string_view searched_;
   Scanner row_;
   int code_;

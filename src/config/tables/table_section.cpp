@@ -15,7 +15,10 @@ TableSection::TableSection(SectionReader section, ExitCode failure)
 EntryText TableSection::NextLine() {
   ++position_;
   const std::string_view line = ReadLine(fmt::format("entry {} of {}", position_, count_));
-  return {.text = line, .position = position_, .place = section_.Place()};
+  return {.text = line,
+          .position = position_,
+          .where = section_.Where(),
+          .line = section_.LineNumber()};
 }
 
 EntryText TableSection::Block(EntryText first_line) {

@@ -14,7 +14,8 @@ enum class ModelVariant { kStandard = 1, kLayeredSoil = 2 };
 struct EntryText {
   std::string_view text;
   int position = 1;     // in the table; the entry's code unless the text gives one
-  std::string place{};  // of its first line, for messages
+  std::string where{};  // the file and the section, for messages
+  int line = 0;         // of its first line in the file
 };
 
 /// Cuts the section of a parameter table into its entries: a count line, and then for each entry

@@ -46,8 +46,12 @@ void SectionReader::FailToRead(std::string_view label, std::string_view format) 
        next_word.value_or(""), NotFound(label, owner_));
 }
 
+std::string SectionReader::Where() const {
+  return fmt::format("{}, section [{}]", path_, section_);
+}
+
 std::string SectionReader::Place() const {
-  return fmt::format("{}, section [{}], line {}", path_, section_, LineNumber());
+  return fmt::format("{}, line {}", Where(), LineNumber());
 }
 
 std::optional<SectionReader> ControlFile::FindSection(std::string_view name,

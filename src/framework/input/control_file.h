@@ -31,6 +31,8 @@ class SectionReader : public Scanner {
   /// The same after the diagnostic lines for a value that could not be scanned as `format`.
   [[noreturn]] void FailToRead(std::string_view label, std::string_view format);
 
+  /// The file and the section.
+  std::string Where() const;
   /// The file, the section and the line that was read last.
   std::string Place() const;
   /// Refuses what was read last: Refuse(method, "a method from 1 to 4").

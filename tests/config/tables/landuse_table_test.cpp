@@ -135,6 +135,12 @@ TEST(LanduseTable, RefusesBadEntries) {
        "LAI\n" +
            general},
       {Block(7, "Z0 = 1 nan;"), "found nan"},
+      // Without its "=" a key would read as 0, or take the value of the next key.
+      {Block(7, "\nHReduDry 2 ;"),
+       "error in model.$$$, section [landuse_table], line 4: found HReduDry 2, expected \"=\" "
+       "between HReduDry and its value\n" +
+           general + "{ method"},
+      {Block(7, "IntercepCap 0.3\n; LAI = 1 1;"), "line 3: found IntercepCap 0.3, expected"},
       {"7 plant method = VariableDayCount\n{ }\n", general + "7 plant method"},
       {"7 plant 0.2 1 2 3\n", "expected a number for rsc"},
       {"\n", "landuse table code 1: some values"},
@@ -168,6 +174,9 @@ TEST(MultilayerTable, RefusesBadEntries) {
       {"1\n4 a { Landuse_Layers = ; }\n",
        "multilayer_landuse_table code 4: some parameters couldn't be read\n4 a {"},
       {"1\n4 a {\nLanduse_Layers = 1; }\n", "found no layer"},
+      {"1\n4 a { Landuse_Layers = 1;\nk_extinct 0.4; }\n",
+       "line 4: found k_extinct 0.4, expected \"=\" between k_extinct and its value\n"
+       "multilayer_landuse_table code 4: some parameters couldn't be read\n4 a {"},
       {"2147483647\n4 a { Landuse_Layers = 1; }\n", "expected entry 2 of 2147483647"},
       {"-1\n", "found -1"},
       {"many\n", "found many"}};

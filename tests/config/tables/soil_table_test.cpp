@@ -105,6 +105,8 @@ TEST(SoilTable, RefusesBadEntries) {
       {SoilBlock("layers = 2147483647 1;"), "found 2147483648 layers"},
       {SoilBlock("alpha = 5;"), "expected a number for alpha\n" + general},
       {SoilBlock("FCap = wet;"), "found wet"},
+      {SoilBlock("FCap 30;"),
+       "found FCap 30, expected \"=\" between FCap and its value\n" + general},
       {"3 loam 20 38 3e-6\n", "expected a number for suction\n" + general},
       {"[next_section]\n", "found no code and name"}};
   for (const auto& c : cases) ExpectError([&] { Soils(c.first); }, 29, c.second);
