@@ -121,24 +121,28 @@ void CouplingExchange::Fetch(const CouplingInput& input, Grid& grid) const {
   InstallSigIntHandler();
 }
 
-void CouplingExchange::AccumulateCouplingOutputs() {
+void CouplingExchange::AccumulateCouplingOutputs() { AddStep(false); }
+
+void CouplingExchange::WriteCouplingOutputs(const ModelDate& date, PeriodEnds ends) {
+  AddStep(true);
+  for (BoundGrid& bound : write_grids_) Write(bound, date, ends);
+  for (BoundStatistic& bound : statistics_) Write(bound);
+  step_count_ = 0;
+}
+
+void CouplingExchange::AddStep(bool exchange) {
   for (BoundGrid& bound : write_grids_) {
-    if (bound.sum.empty()) continue;
+    const CouplingOutput& output = *bound.output;
+    if (!(exchange ? output.Accumulates() : output.GridAddsEveryStep())) continue;
     ForEachValidCell(run_.raster, [&](Cell cell) { bound.sum[cell] += (*bound.grid)[cell]; });
   }
   for (BoundStatistic& bound : statistics_) {
+    if (!bound.output->Accumulates()) continue;
     for (std::size_t zone = 0; zone < bound.sums.size(); ++zone) {
       bound.sums[zone] += bound.channel->values[zone];
     }
   }
   ++step_count_;
-}
-
-void CouplingExchange::WriteCouplingOutputs(const ModelDate& date, PeriodEnds ends) {
-  AccumulateCouplingOutputs();
-  for (BoundGrid& bound : write_grids_) Write(bound, date, ends);
-  for (BoundStatistic& bound : statistics_) Write(bound);
-  step_count_ = 0;
 }
 
 void CouplingExchange::Write(BoundGrid& bound, const ModelDate& date, PeriodEnds ends) const {

@@ -47,6 +47,8 @@ class CouplingExchange {
     std::vector<double> sums;  // by zone
   };
 
+  /// Adds the step to the sums: at an exchange to all, else to those that take every step.
+  void AddStep(bool exchange);
   void Fetch(const CouplingInput& input, Grid& grid) const;
   void Write(BoundGrid& bound, const ModelDate& date, PeriodEnds ends) const;
   void Write(BoundStatistic& bound) const;

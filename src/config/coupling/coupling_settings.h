@@ -28,6 +28,9 @@ struct CouplingOutput {
   bool IsMean() const { return write_code == "Mean"; }
   bool IsTotal() const { return write_code.starts_with("SumTotal"); }
   bool Accumulates() const { return write_code == "Sum" || IsMean() || IsTotal(); }
+  /// Whether a grid adds up the steps between exchanges: its running sum takes only the exchanges,
+  /// unlike that of a statistic.
+  bool GridAddsEveryStep() const { return write_code == "Sum" || IsMean(); }
 };
 
 /// The section [ExternalCoupling]. A run reads and checks it, but exchanges nothing.

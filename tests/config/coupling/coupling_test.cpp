@@ -85,12 +85,19 @@ class CouplingExchangeTest : public testing::Test {
 };
 
 TEST_F(CouplingExchangeTest, WritesWhatEachCodeAsksFor) {
-  // The steps bring 1 and 2, an exchange, then 4, 8 and 12.
-  const std::pair<std::string, float> cases[] = {
-      {"Sum", 24}, {"Mean", 8}, {"SumTotal", 27}, {"SumTotal_X", 27}, {"Current", 12}};
-  for (const auto& [code, value] : cases) {
-    settings.write_grids.push_back({code + ".grd", "flow", code});
-    settings.write_statistics.push_back({code + ".txt", "runoff_in", code});
+  // The steps bring 1 and 2, an exchange, then 4, 8 and 12. The running sum of a grid takes only
+  // the exchanges, 2 and 12; that of a statistic every step.
+  const struct {
+    std::string code;
+    float grid, statistic;
+  } cases[] = {{"Sum", 24, 24},
+               {"Mean", 8, 8},
+               {"SumTotal", 14, 27},
+               {"SumTotal_X", 14, 27},
+               {"Current", 12, 12}};
+  for (const auto& c : cases) {
+    settings.write_grids.push_back({c.code + ".grd", "flow", c.code});
+    settings.write_statistics.push_back({c.code + ".txt", "runoff_in", c.code});
   }
   settings.write_statistics.push_back({"long.txt", "xx", "Current"});
   Bind();
@@ -102,10 +109,12 @@ TEST_F(CouplingExchangeTest, WritesWhatEachCodeAsksFor) {
       exchange.AccumulateCouplingOutputs();
     }
   }
-  for (const auto& [code, value] : cases) {
-    EXPECT_THAT(LoadGrid(code + ".grd").rows[0], ElementsAre(value, kNodata, testing::_)) << code;
-    EXPECT_THAT(ReadText(code + ".txt"), testing::StartsWith(fmt::format(
-                                             "total runoff in mm; 2 zones\n4\t{:g}\n9\t", value)));
+  for (const auto& c : cases) {
+    EXPECT_THAT(LoadGrid(c.code + ".grd").rows[0], ElementsAre(c.grid, kNodata, testing::_))
+        << c.code;
+    EXPECT_THAT(
+        ReadText(c.code + ".txt"),
+        testing::StartsWith(fmt::format("total runoff in mm; 2 zones\n4\t{:g}\n9\t", c.statistic)));
   }
   EXPECT_EQ(ReadText("long.txt"), std::string(100, 'x') + "...; 2 Gebiete\n4\t0.5\n");
 }
