@@ -33,9 +33,10 @@ constexpr int kMostRepeats = 366;  // the calendar is that of one year
 
 int YearLength(const Calendar& calendar) { return calendar.DayOfYear({.month = 12, .day = 31}); }
 
-/// The event `days` after the first of January, in whichever year that is.
+/// The event `days` after the first of January (or before it), in whichever year that is.
 IrrigationEvent EventAfter(std::int64_t days, double amount, const Calendar& calendar) {
-  IrrigationEvent event{1, static_cast<int>(days % YearLength(calendar)) + 1, amount};
+  const int year = YearLength(calendar);
+  IrrigationEvent event{1, (days % year + year) % year + 1, amount};
   while (event.day > calendar.DaysInMonth(event.month)) {
     event.day -= calendar.DaysInMonth(event.month++);
   }
@@ -59,14 +60,18 @@ class DescriptionReader {
 
   Series Read() {
     Series series;
-    series.start = DayAfter("starting from");
+    const Date start = DateAfter("starting from");
+    start_month_ = start.month;
+    series.start = start.day_of_year;
     series.first_amount = series.last_amount = Require(After("with").Double());
     if (Contains(scanner_.rest(), "to")) {
-      const int year = YearLength(calendar_);
-      const int days = (DayAfter("to") - series.start + year) % year;
+      const Date end = DateAfter("to");
+      int days = end.day_of_year - series.start;
+      if (end.month < start_month_) days += YearLength(calendar_);
       series.last_amount = Require(After("with").Double());
       series.interval = Interval();
-      series.count = days / series.interval + 1;
+      Check(series.interval > 0);  // else the series would never pass its end
+      series.count = days < 0 ? 1 : days / series.interval + 1;
     } else if (Contains(scanner_.rest(), "times")) {
       series.count = std::max(1, Require(After("mm").Int()));
       Check(series.count <= kMostRepeats);
@@ -94,21 +99,26 @@ class DescriptionReader {
     return scanner_;
   }
 
-  int DayAfter(std::string_view key) {
-    const int month = std::clamp(Require(After(key).Int()), 1, 12);
-    const int day = std::clamp(Require(scanner_.Int()), 1, calendar_.DaysInMonth(month));
-    return calendar_.DayOfYear({.month = month, .day = day}) - 1;
+  struct Date {
+    int month;
+    int day_of_year;  // days after the first of January
+  };
+
+  /// Month and day, each brought into its range.
+  Date DateAfter(std::string_view key) {
+    const auto month =
+        static_cast<int>(std::clamp<std::int64_t>(Require(After(key).Int64()), 1, 12));
+    const auto day = static_cast<int>(
+        std::clamp<std::int64_t>(Require(scanner_.Int64()), 1, calendar_.DaysInMonth(month)));
+    return {month, calendar_.DayOfYear({.month = month, .day = day}) - 1};
   }
 
-  int Interval() {
-    const int days = Require(After("every").Int());
-    Check(days > 0);
-    return days;
-  }
+  int Interval() { return Require(After("every").Int()); }
 
   Scanner scanner_;
   int entry_number_;
   Calendar calendar_;
+  int start_month_ = 1;
 };
 
 }  // namespace

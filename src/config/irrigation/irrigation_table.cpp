@@ -31,7 +31,7 @@ std::vector<IrrigationEvent> ReadEventTable(Scanner& section, int number, std::o
   std::vector<IrrigationEvent> events;
   for (int index = 0; index < count; ++index) {
     IrrigationEvent& event = events.emplace_back();
-    if (!(Take(section.Int(), event.month) && Take(section.Int(), event.day) &&
+    if (!(Take(section.Int64(), event.month) && Take(section.Int64(), event.day) &&
           Take(section.Double(), event.amount))) {
       Fail(kBad,
            "for irrigation code {0} month[{1}] or day[{1}] or amount[{1}] could not be read\n",

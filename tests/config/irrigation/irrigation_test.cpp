@@ -36,6 +36,13 @@ TEST_F(IrrigationTest, DescriptionsBecomeEvents) {
       {"6 1 with 2 mm to 6 3 with 4 mm every 7 days", "6/1=2 "},
       {"2 25 with 5 mm 3 times every 5 days", "2/25=5 3/2=5 3/7=5 "},
       {"1 31 with 5 mm 2 times every 60 days", "1/31=5 4/1=5 "},
+      // Months apart: moving the day into the next month once would give 30 February, and the
+      // series would not stop in April, which it passes by.
+      {"1 31 with 1 mm to 4 30 with 4 mm every 30 days", "1/31=1 3/2=2.5 4/1=4 "},
+      {"5 10 with 8 mm to 5 5 with 9 mm every 3 days", "5/10=8 "},
+      {"2 25 with 5 mm 2 times every 0 days", "2/25=5 2/25=5 "},
+      {"1 10 with 5 mm 2 times every -20 days", "1/10=5 12/21=5 "},
+      {"99999999999 1 with 5 mm 1 times every 1 days", "12/1=5 "},
       {"4 31 with 5 mm 0 times every 1 day; starting from 13 0 with 1 mm 2 times every 1 day; ",
        "4/30=5 12/1=1 12/2=1 "}};
   for (const auto& [text, events] : cases) {
@@ -48,13 +55,13 @@ TEST_F(IrrigationTest, DescriptionsBecomeEvents) {
 
 TEST_F(IrrigationTest, ReadsEachKindOfEntry) {
   const IrrigationTable table = Read(
-      "3\n7 beets 1 2 3.5 0.5\n2\n6 1 10\n7 1 12.5\n"
+      "3\n7 beets 1 2 3.5 0.5\n2\n6 1 10\n4294967301 1 12.5\n"
       "9 maize 2 1 4 1 starting from 5 1 with 8 mm 1 times every 3 days\n"
       "4 lawn 3 1 2 1\n");
   ASSERT_EQ(table.entries.size(), 3U);
   EXPECT_THAT(table.entries[0], testing::FieldsAre(7, "beets", IrrigationCalendarMethod::kTable, 2,
                                                    3.5, 0.5, testing::_));
-  EXPECT_EQ(Listed(table.entries[0].events), "6/1=10 7/1=12.5 ");
+  EXPECT_EQ(Listed(table.entries[0].events), "6/1=10 4294967301/1=12.5 ");  // as they stand
   EXPECT_EQ(Listed(table.entries[1].events), "5/1=8 ");
   EXPECT_EQ(Listed(table.entries[2].events), "");
 }
