@@ -538,10 +538,8 @@ class Catchment:
             inflow = {"number": number, "place": place, "mode": mode}
             if mode == "extern":
                 path = f"in/inflow_{number}.txt"
-                rows = [f"{' '.join(map(str, d))} {0.1 + 0.05 * (k % 5):.3f} 0.2"
-                        for k, d in enumerate(dates)]
-                self.add(path, "inflow in m3/s\nYY MM DD HH q1 q2\n" + "\n".join(rows) + "\n",
-                         "inflow file")
+                self._add_table(path, "inflow in m3/s", "q1 q2",
+                                lambda k: f"{0.1 + 0.05 * (k % 5):.3f} 0.2")
                 inflow["text"] = f"extern {path} 1 {rng.choice([5, 6])}"
             elif mode == "constant":
                 inflow["text"] = f"constant {rng.choice([0, 0.2, 1.5])}"
@@ -559,11 +557,8 @@ class Catchment:
             place = rng.choice(["side", "outlet", "lake"])
             self.abstractions.append({"number": number, "place": place, "mode": mode})
             if mode == "from_file":
-                path = f"in/abstraction_{number}.txt"
-                rows = [f"{' '.join(map(str, d))} 0.05 {0.02 * (k % 3):.3f}"
-                        for k, d in enumerate(dates)]
-                self.add(path, "abstraction in m3/s\nYY MM DD HH a b\n" + "\n".join(rows) + "\n",
-                         "inflow file")
+                self._add_table(f"in/abstraction_{number}.txt", "abstraction in m3/s", "a b",
+                                lambda k: f"0.05 {0.02 * (k % 3):.3f}")
         if self.routing and (self.routing == 2 or rng.random() < 0.7):
             gauges = [self.code["outlet"]] + ([self.code["lake"]] if rng.random() < 0.5 else [])
             self.gauges = sorted(gauges)
@@ -579,6 +574,11 @@ class Catchment:
                      "observed file")
         else:
             self.gauges = []
+
+    def _add_table(self, path, heading, names, values):
+        """A table file of the river: a row for each record, in m3/s"""
+        rows = [f"{' '.join(map(str, date))} {values(k)}" for k, date in enumerate(self.dates())]
+        self.add(path, f"{heading}\nYY MM DD HH {names}\n" + "\n".join(rows) + "\n", "inflow file")
 
     def area(self, role):
         return self.cells[role] * self.cellsize ** 2 / 1e6
@@ -663,7 +663,7 @@ class Catchment:
         return sections
 
     # ------------------------------------------------------------------------------- control file
-    def output(self, name, code=None, stat=None):
+    def output(self, name, code=None):
         """A grid and its write code"""
         rng = self.rng
         if code is None:
@@ -770,9 +770,6 @@ class Catchment:
             y = self.yll + rng.uniform(0, self.nrows * self.cellsize)
             content.append(f"{x:.0f} {y:.0f} " + " ".join(map(str, values)))
         return content
-
-    def by_layer(self, name, state=False, stat=None):
-        return self.result(name, state, stat)
 
     def _surface(self, section, read):
         r, e, s = self.radiation, self.evaporation, self.snow
