@@ -385,7 +385,8 @@ class Catchment:
         season = -math.cos(2 * math.pi * (yday + 10) / 365)
         hours = self.minutes / 60
         hour = date[3] if not self.hour_zero else 24
-        daylight = 1.0 if hours == 24 else max(0.0, -math.cos(2 * math.pi * (hour - hours / 2) / 24))
+        daylight = 1.0 if hours == 24 else max(0.0, -math.cos(2 * math.pi * (hour - hours / 2)
+                                                             / 24))
         wave = math.sin(step * 0.7 + x / 3000) * math.cos(step * 0.3 + y / 4000)
         temperature = 10 + 9 * season + 3 * wave - 0.0065 * z + (4 * daylight if hours < 24 else 0)
         wet = math.sin(step * 1.3) + 0.5 * math.sin(step * 0.37) > 0.2
@@ -417,7 +418,8 @@ class Catchment:
         if mesh:
             spacing = max(width, height) / 3
             nodes = [(self.xll - spacing + i * spacing, self.yll - spacing + j * spacing)
-                     for j in range(int(height / spacing) + 3) for i in range(int(width / spacing) + 3)]
+                     for j in range(int(height / spacing) + 3)
+                     for i in range(int(width / spacing) + 3)]
             order = list(range(len(nodes)))
             self.rng.shuffle(order)
             nodes = [nodes[k] for k in order]
@@ -425,7 +427,8 @@ class Catchment:
             nodes = [(self.xll + self.rng.uniform(-0.1, 1.1) * width,
                       self.yll + self.rng.uniform(-0.1, 1.1) * height)
                      for _ in range(self.station_count)]
-        return [(round(x), round(y), round(500 + 2600 * max(0, min(1, (y - self.yll) / height)) ** 2))
+        return [(round(x), round(y),
+                 round(500 + 2600 * max(0, min(1, (y - self.yll) / height)) ** 2))
                 for x, y in nodes]
 
     def _write_weather(self):
@@ -465,8 +468,9 @@ class Catchment:
                 entry["stations"] = "unused"
             if method in (2, 3) or rng.random() < 0.1:
                 for region in range(self.regions):
-                    path = f"in/{name}_regression_{region + 1}.{'txt' if rng.random() < 0.7 else 'bin'}"
-                    self.add(path, self._regression(name, dates[start:], region, path.endswith(".bin"),
+                    suffix = "txt" if rng.random() < 0.7 else "bin"
+                    path = f"in/{name}_regression_{region + 1}.{suffix}"
+                    self.add(path, self._regression(name, dates[start:], region, suffix == "bin",
                                                     zero_end), "regression file")
                     entry["regressions"][region] = path
             if method == 9:
@@ -489,7 +493,8 @@ class Catchment:
                 entry["scenario_grids"] = []
                 for month in range(12):
                     path = f"in/scenario_{name}_{month + 1:02}.asc"
-                    value = rng.uniform(0.9, 1.1) if self.scenarios[name] == 5 else rng.uniform(-1, 1)
+                    value = rng.uniform(0.9, 1.1) if self.scenarios[name] == 5 else \
+                        rng.uniform(-1, 1)
                     self.add(path, self.grid_bytes([[NODATA if z == NODATA else round(value, 3)
                                                      for z in row] for row in self.grids["zones"]]),
                              "scenario file")
@@ -497,7 +502,8 @@ class Catchment:
 
     def _station_text(self, name, stations, series, columns, zero_end):
         extra = " x" * columns
-        lines = [f"{name}, by station", "YY MM DD HH" + extra + "".join(f" {z}" for *_, z in stations),
+        lines = [f"{name}, by station",
+                 "YY MM DD HH" + extra + "".join(f" {z}" for *_, z in stations),
                  "YY MM DD HH" + extra + "".join(f" {x}" for x, *_ in stations),
                  "YY MM DD HH" + extra + "".join(f" {y}" for _, y, _ in stations),
                  "YY MM DD HH" + extra + "".join(f" S{k + 1}" for k in range(len(stations)))]
@@ -590,7 +596,8 @@ class Catchment:
 
     def channel(self, area, length):
         rng = self.rng
-        return (f"(kb=0.3, kp=0.8, wb={round(2 + area ** 0.5, 1)}, wp=30, d=1.2, stb={rng.choice([20, 28])}, "
+        return (f"(kb=0.3, kp=0.8, wb={round(2 + area ** 0.5, 1)}, wp=30, d=1.2, "
+                f"stb={rng.choice([20, 28])}, "
                 f"stp=12, i={rng.choice([0.01, 0.03, 0.1])}, l={length}, a={area:.4f})")
 
     def network(self):
@@ -606,10 +613,12 @@ class Catchment:
                 if mode == "intern":
                     out.append(f"  AL {n} (mode = intern 0.05 0.3 1.5 {unit} )")
                 elif mode == "extern":
-                    out.append(f"  AL {n} (mode = extern out/abstraction_{n}.txt 0.1 0.2 0.5 {unit} )")
+                    out.append(f"  AL {n} (mode = extern out/abstraction_{n}.txt 0.1 0.2 0.5 "
+                               f"{unit} )")
                 elif mode == "from_file":
                     out.append(f"  AL {n} (mode = from_file input_file = in/abstraction_{n}.txt "
-                               f"column = {self.rng.choice([0, 1])} output_file = out/abstraction_{n}.txt )")
+                               f"column = {self.rng.choice([0, 1])} "
+                               f"output_file = out/abstraction_{n}.txt )")
                 elif mode == "intern_with_rule":
                     out.append(f"  AL {n} (mode = intern_with_rule )")
                 else:
@@ -639,7 +648,8 @@ class Catchment:
             else:
                 volume = self.rng.choice([2e5, 1e6, 5e6])
             self.volumes[number] = volume
-            lines.append(f"  SP {number} (file = out/reservoir_{number}.txt , V0 = {volume:.6g} , C0 = 0 )")
+            lines.append(f"  SP {number} (file = out/reservoir_{number}.txt , "
+                         f"V0 = {volume:.6g} , C0 = 0 )")
         lines.append(f"TG {c['outlet']} (area={self.upstream_area('outlet'):.4f}, divisor=1)")
         lines.append(f"  OL {c['lake']} {self.channel(self.upstream_area('lake'), 5000)}")
         lines += inflow_lines("outlet") + abstraction_lines("outlet")
@@ -652,7 +662,8 @@ class Catchment:
             rows = [(0.5, 0), (1, 0.5), (2, 5), (20, 200)]
             lines = [f"{len(rows)} " + " ".join(map(str, seasons))]
             lines += [f"{volume * share:.6g} " + " ".join(
-                f"{flow * (1 + 0.1 * k):g}" for k in range(max(1, len(seasons)))) for share, flow in rows]
+                f"{flow * (1 + 0.1 * k):g}" for k in range(max(1, len(seasons))))
+                for share, flow in rows]
             sections.append((f"abstraction_rule_reservoir_{number}", lines))
         for a in self.abstractions:
             if a["mode"].endswith("_with_rule"):
@@ -746,8 +757,8 @@ class Catchment:
         content += entry["regressions"]
         ledger = name == "precipitation"
         content += self.output(name) + [1] + self.statistics(name, 2001 if ledger else None)
-        anisotropy = (rng.uniform(-80, 80), rng.uniform(0.3, 1)) if self.wide("interpolation", 0.1) \
-            else (0, 1)
+        anisotropy = (rng.uniform(-80, 80), rng.uniform(0.3, 1)) \
+            if self.wide("interpolation", 0.1) else (0, 1)
         content += [9998, rng.choice([1, 2, 2, 3, 0.5]), rng.choice([0, 0.3, 1]),
                     rng.choice([30000, 90000]), f"{anisotropy[0]:.1f}", f"{anisotropy[1]:.2f}",
                     low, low, high, high]
@@ -811,7 +822,8 @@ class Catchment:
 
     def _soil(self, section, read):
         rng = self.rng
-        section("infiltration_model", self.infiltration, "$step", *self.result("infiltration_excess"),
+        section("infiltration_model", self.infiltration, "$step",
+                *self.result("infiltration_excess"),
                 *self.output("saturated"), rng.choice([0, 0.4, 1]))
         state = ["sd", "suz", "sif", "sbia", "nfkia", "ssp"]
         grids = [line for name in state for line in self.output(name, 3)]
@@ -880,14 +892,16 @@ class Catchment:
                 text.append("  DP2_t0_dorm = 305; DP2_t1_dorm = 50; DP2_T_Bf = 5; DP2_T_Bc = 3.5; "
                             "DP2_Par_a = 100; DP2_Par_b = -0.01;")
             if rng.random() < 0.3:
-                text.append("  StartVegetationPeriodForBalance = 2; StopVegetationPeriodForBalance = 4;")
+                text.append("  StartVegetationPeriodForBalance = 2; "
+                            "StopVegetationPeriodForBalance = 4;")
             n = len(days)
             text += [f"  Albedo = {' '.join(['0.18'] * n)};", f"  LAI = 1 2 {k + 3} 3 1;",
                      "  VCF = 0.7 0.8 0.9 0.9 0.7;", "  Z0 = 0.05 0.1 0.3 0.2 0.05;",
                      f"  RootDepth = {' '.join([str(depth)] * n)};",
                      "  AltDep = 0 0.01 0.01 -0.01 0;", "  rsc = 90 70 50 60 90;"]
             if rng.random() < 0.6:
-                text += ["  rs_interception = 20 20 20 20 20;", "  rs_evaporation = 300 300 300 300 300;"]
+                text += ["  rs_interception = 20 20 20 20 20;",
+                         "  rs_evaporation = 300 300 300 300 300;"]
             entries.append("\n".join(text + ["}"]))
         section("landuse_table", len(entries), *entries)
         section("soil_table", 3, "4 loam 18 40 4e-6 300", "6 clay 22 36 3e-7 450",
