@@ -187,6 +187,9 @@ class Catchment:
         self.correction = int(rng.random() < 0.7) if self.wide("radiation") else 1
         self.lake_method = rng.choice([1, 2])
         self.lake_switch = rng.choice([1, 1, 0, 3]) if self.wide("lakes") else 1
+        if not self.evaporation["on"]:
+            # A lake that is on takes its evaporation from that module.
+            self.lake_switch = 0
         self.routing = rng.choice([1, 1, 2]) if self.wide("river") else 1
         self.unit = rng.choice([0, 1])
         self.cover_methods = [rng.choice([1, 2, 3, 4, 5]) if self.wide("vegetation") else 2
