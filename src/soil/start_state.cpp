@@ -1,7 +1,9 @@
 #include "soil/start_state.h"
 
+#include <cmath>
 #include <vector>
 
+#include "framework/base/numbers.h"
 #include "framework/grid/walk.h"
 #include "soil/subbasins.h"
 
@@ -20,9 +22,17 @@ std::vector<double> SubbasinMeans(const Grid& grid, const Raster& raster, const 
 void CheckTopography(const SoilInputs& inputs, const Zoning& zoning) {
   const MemoryGrid& index = inputs.topography;
   ForEachValidCell(inputs.raster, [&](Cell cell) {
-    if (index.data[cell] != inputs.raster.nodata()) return;
-    Refuse(ExitCode::kBadSoilParameter, PlaceOf(index.file, cell), "no data",
-           "a topographic index on every cell of the zone grid");
+    const float value = index.data[cell];
+    if (value == inputs.raster.nodata()) {
+      Refuse(ExitCode::kBadSoilParameter, PlaceOf(index.file, cell), "no data",
+             "a topographic index on every cell of the zone grid");
+    }
+    // The index is the logarithm of a length, which no terrain takes near this bound. Far beyond
+    // it, one cell outweighs the mean of its subbasin, and the deficits of the others overflow.
+    if (!(std::abs(value) <= kLargestInputValue)) {
+      Refuse(ExitCode::kBadSoilParameter, PlaceOf(index.file, cell), fmt::format("{:g}", value),
+             "a topographic index of at most 1e10 in size");
+    }
   });
   for (int subbasin = 0; subbasin < zoning.list.size(); ++subbasin) {
     if (zoning.map.weight(subbasin) > 0) continue;

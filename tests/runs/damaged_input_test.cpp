@@ -48,6 +48,23 @@ Edit EveryAsciiValue(const std::string& value) {
   };
 }
 
+/// Puts `value` in place of the first value of an ASCII grid that is not the no-data value -9999.
+Edit FirstAsciiValue(const std::string& value) {
+  return [value](const std::string& text) {
+    std::istringstream lines(text);
+    std::string result;
+    std::string line;
+    for (int header = 0; header < 6 && std::getline(lines, line); ++header) result += line + '\n';
+    bool replaced = false;
+    for (std::string word; lines >> word;) {
+      const bool first = !replaced && word != "-9999";
+      replaced = replaced || first;
+      result += (first ? value : word) + ' ';
+    }
+    return result;
+  };
+}
+
 /// Puts `value` in place of every value of a binary grid above its no-data value.
 Edit EveryValue(float value) {
   return [value](std::string bytes) {
@@ -97,6 +114,9 @@ const DamagedInput kDamagedInputs[] = {
      "error in in/elevation.asc, row "},
     {"an elevation far below the no-data value", false, "in/elevation.asc",
      EveryAsciiValue("-1e38"), 22, "found -1e+38, expected an elevation from -1000 to 10000 m"},
+    {"a topographic index beyond any terrain", false, "in/topographic_faktor.asc",
+     FirstAsciiValue("2e23"), 1,
+     "found 2e+23, expected a topographic index of at most 1e10 in size"},
     {"an absurd leaf area", false, "model.ctrl",
      Replace("LAI = 1 1.5 3.5 3 1;", "LAI = 1 1 1 1 1e38"), 29,
      "found LAI = 1e+38, expected a value of at most 1e10 in size"},
