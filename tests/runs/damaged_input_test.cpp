@@ -125,7 +125,7 @@ const DamagedInput kDamagedInputs[] = {
      "found ksat_sarvik = 1e+38, expected a value of at most 1e10 in size"},
     {"a daily temperature range beyond absolute zero", false, "model.ctrl",
      Replace("7.8 6 4.2 3.2 # amplitudes", "7.8 99999999 4.2 3.2 # amplitudes"), 10,
-     "found 100000000, expected a daily temperature range of at most 273.15 K in size"},
+     "K (1e+08 K at sea level, 3167.59 m high, height scale 2200 m), expected one of at most"},
     {"an absurd start deficit", false, "model.ctrl",
      Replace("0.9 0.6 0.5 # SDini", "1e30 0.6 0.5 # SDini"), 1,
      "found SDini 1e+30 for subbasin 10, expected a value of at most 1e+10"},

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/base/numbers.h"
+#include "framework/grid/walk.h"
 #include "modules/evapotranspiration/daily_methods.h"
 
 // Set-up and potential evapotranspiration.
@@ -20,6 +21,30 @@ void CheckMultilayerTable(const ParameterTables& tables, const ControlFile& cont
            fmt::format("k_extinct {:g} and LAI_scale {:g}", entry.k_extinct, entry.lai_scale),
            "values of at least 0");
   }
+}
+
+/// The daily range of the temperature fades or grows with height, and is refused where it would
+/// take a night of 0 °C below absolute zero.
+void CheckTemperatureRanges(const TemperatureAmplitudes& amplitudes, const Grid& elevation,
+                            const RunContext& run) {
+  float largest = 0;  // K, at sea level
+  for (const float range : amplitudes.mid_month.values)
+    largest = std::max(largest, std::abs(range));
+  const TemperatureAmplitude clear_sky{.at_sea_level = largest,
+                                       .height_scale = amplitudes.height_scale,
+                                       .day_share = 1,
+                                       .night_share = 1};
+  ForEachValidCellInOrder(run.raster, [&](Cell cell) {
+    const float range = clear_sky.At(elevation[cell], 1);
+    if (range <= kLargestTemperatureRange) return;
+    Refuse(ExitCode::kBadParameter,
+           fmt::format("{}, section [evapotranspiration], at row {}, column {}", run.control.path(),
+                       cell.row, cell.column),
+           fmt::format("a daily temperature range of {:g} K ({:g} K at sea level, {:g} m high, "
+                       "height scale {:g} m)",
+                       range, largest, elevation[cell], amplitudes.height_scale),
+           "one of at most 273.15 K");
+  });
 }
 
 }  // namespace
@@ -41,6 +66,9 @@ Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
     landuse_.push_back(FindGrid(LayerGridName("landuse", layer)));
   }
   if (tables.LayerCount() > 1) CheckMultilayerTable(tables, run.control);
+  if (settings_.SplitsTemperature(step_minutes())) {
+    CheckTemperatureRanges(settings_.temperature_amplitudes, *inputs_.elevation, run);
+  }
   if (settings_.IsPenmanMonteith()) {
     penman_monteith_.emplace(raster(), step_minutes(), settings_, tables, inputs_, results_);
   }
@@ -54,10 +82,7 @@ EvapotranspirationSettings Evapotranspiration::ReadSettings(ModuleSection& secti
 }
 
 void Evapotranspiration::SetLakeSettings(const LakeSettings& lakes) {
-  if (penman_monteith_ && lakes.codes != nullptr && lakes.roughness_length <= 0) {
-    Refuse(ExitCode::kControlFile, run().control.path() + ", section [lake_model]",
-           fmt::format("z0_OpenWater {:g}", lakes.roughness_length), "a length above 0 m");
-  }
+  // A roughness of 0 or below is taken as the least one, as on land.
   inputs_.lakes = lakes;
 }
 

@@ -89,21 +89,9 @@ Transmissivity ReadTransmissivity(SectionReader& section, bool is_used) {
   return {.mean = mean, .amplitude = amplitude};
 }
 
-TemperatureAmplitudes ReadTemperatureAmplitudes(SectionReader& section, bool is_used) {
+TemperatureAmplitudes ReadTemperatureAmplitudes(SectionReader& section) {
   const float height_scale = ReadOptionalNumbers<1>(section)[0];
-  if (is_used && height_scale < 0) {
-    section.Refuse(height_scale, "a height scale of at least 0 m", ExitCode::kBadParameter);
-  }
   const MonthlyValues mid_month{ReadOptionalNumbers<12>(section)};
-  // The night share of a larger range takes a mean of 0 °C below absolute zero, and the vapour
-  // pressure of the air past the pole of its formula.
-  constexpr float kLargestRange = 273.15F;  // K
-  for (const float range : mid_month.values) {
-    if (is_used && std::abs(range) > kLargestRange) {
-      section.Refuse(range, "a daily temperature range of at most 273.15 K in size",
-                     ExitCode::kBadParameter);
-    }
-  }
 
   const std::optional<float> day_share = section.Float();
   const std::optional<float> swing = section.Float();
@@ -141,8 +129,7 @@ EvapotranspirationSettings ReadEvapotranspirationSettings(SectionReader& section
   const Cubic sunshine = ReadOptionalNumbers<4>(section);
   settings.transmissivity =
       ReadTransmissivity(section, settings.UsesRadiation() && !needs_no_clear_sky);
-  settings.temperature_amplitudes =
-      ReadTemperatureAmplitudes(section, settings.SplitsTemperature(step_minutes));
+  settings.temperature_amplitudes = ReadTemperatureAmplitudes(section);
   settings.sunshine_relation = MakeSunshineRelation(radiation, sunshine);
   return settings;
 }

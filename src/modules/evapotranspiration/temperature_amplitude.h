@@ -18,16 +18,20 @@ inline constexpr float kHalfDayMinutes = 720;
 /// The amplitude of one day.
 struct TemperatureAmplitude {
   float at_sea_level;  // K, under a clear sky
-  float height_scale;  // m; 0 leaves no amplitude
+  float height_scale;  // m; 0 leaves no amplitude, and a negative one lets it grow with height
   float day_share;     // by which the day is warmer than the mean
   float night_share;   // by which the night is colder
 
   /// K
   float At(float elevation, float relative_radiation) const {
     const auto fading = static_cast<float>(Exp(-elevation / height_scale));
-    return height_scale > 0 ? relative_radiation * at_sea_level * fading : 0;
+    return height_scale != 0 ? relative_radiation * at_sea_level * fading : 0;
   }
 };
+
+/// K: a range at which a night may fall below absolute zero, and the vapour pressure of its air
+/// past the pole of its formula.
+inline constexpr float kLargestTemperatureRange = 273.15F;
 
 /// The amplitude through the year.
 struct TemperatureAmplitudes {

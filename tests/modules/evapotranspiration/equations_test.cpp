@@ -65,6 +65,8 @@ TEST(TemperatureAmplitudes, InterpolateAcrossTheTurnOfTheYear) {
   TemperatureAmplitudes year{.height_scale = 2000, .mid_month{{6.1F}}};
   EXPECT_FLOAT_EQ(year.On({2001, 1, 1}).At(0, 1), 3.3F);
   EXPECT_FLOAT_EQ(year.On({2001, 12, 31}).At(0, 1), 3.05F);
+  year.height_scale = -2000;  // the range grows with height
+  EXPECT_FLOAT_EQ(year.On({2001, 1, 1}).At(1000, 1), 3.3F * std::exp(0.5F));
   year.height_scale = 0;
   EXPECT_EQ(year.On({2001, 1, 1}).At(0, 1), 0);
 }

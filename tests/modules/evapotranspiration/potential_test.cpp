@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "evapotranspiration_fixture.h"
 
 // The expected values were worked out from the formulas, apart from the program.
@@ -136,6 +138,19 @@ TEST(PenmanMonteith, OpenWaterReplacesTheLowestLayerWhileTheLakeHoldsAny) {
                {"pot_transpiration2", 0.1083999F},
                {"potential_InterceptionEvap0", 0.4631811F},
                {"potential_evaporation", 0}});
+}
+
+// Open water takes no energy of its own: its evaporation is the aerodynamic term over r + 1, which
+// falls with the square of ln(20 / z0). A roughness of 0 or below counts as 1e-30 m, as on land.
+TEST(PenmanMonteith, OpenWaterWithoutRoughnessEvaporatesAsTheLeastRoughness) {
+  const double smooth = std::pow(std::log(20 / 0.01) / std::log(20 / 1e-30), 2);
+  for (const float roughness : {0.F, -0.01F}) {
+    EvaporationRun test(LongRow());
+    test.Start();
+    test.Flood(0.5, roughness);
+    test.module->CalcPotentialET(kNoon);
+    test.Expect(OneLayer(static_cast<float>(0.0552983 * smooth), 0, 0));
+  }
 }
 
 TEST(PenmanMonteith, TheNightIsAsCloudyAsTheZonesLastDay) {

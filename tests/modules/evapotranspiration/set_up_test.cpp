@@ -31,7 +31,6 @@ TEST(EvapotranspirationSetUp, RefusesBadLinesAndMissingGrids) {
        {{"sunshine_duration", kWithout}},
        10,
        "line 30: found the transmissivity 0.8 with the amplitude -1"},
-      {{{2, "1440"}, {29, "-1"}}, {}, 10, "found -1, expected a height scale"},
       {{{31, "0.6"}}, {}, 10, "Fehler beim Lesen der Aufteilungsrate"},
       {{{31, "1.2 0"}}, {}, 10, "Amplitude_Anteil_Tag: 1.2\n"},
       {{{3, "0"}}, {}, 46, "Sonnenscheindauer"},
@@ -61,6 +60,21 @@ TEST(EvapotranspirationSetUp, AcceptsTheLimits) {
   }
 }
 
+// The cells lie 1000 m high: a height scale of 2000 m takes the range at sea level by exp(-0.5),
+// one of -1000 m by exp(1).
+TEST(EvapotranspirationSetUp, TakesDailyTemperatureRangesThatKeepTheNightAboveAbsoluteZero) {
+  const auto start = [](const char* height_scale, const char* january) {
+    EvaporationRun().Start({}, {{2, "1440"}, {29, height_scale}, {30, january}});
+  };
+  EXPECT_NO_THROW(start("2000", "400 0 0 0 0 0 0 0 0 0 0 0"));
+  EXPECT_NO_THROW(start("-1000", "100 0 0 0 0 0 0 0 0 0 0 0"));
+  ExpectError([&] { start("2000", "0 0 0 0 0 0 0 0 0 -500 0 0"); }, 10,
+              "at row 1, column 1: found a daily temperature range of 303.265 K (500 K at sea "
+              "level, 1000 m high, height scale 2000 m), expected one of at most 273.15 K");
+  ExpectError([&] { start("-1000", "101 0 0 0 0 0 0 0 0 0 0 0"); }, 10,
+              "found a daily temperature range of 274.546 K");
+}
+
 // With both sunshine and radiation, no clear sky is computed, so its transmissivity is not used.
 TEST(EvapotranspirationSetUp, TakesAnyTransmissivityThatIsNotUsed) {
   EvaporationRun usual;
@@ -71,12 +85,10 @@ TEST(EvapotranspirationSetUp, TakesAnyTransmissivityThatIsNotUsed) {
   EXPECT_EQ(unusual["pot_transpiration0"], usual["pot_transpiration0"]);
 }
 
-TEST(EvapotranspirationSetUp, OnlyPenmanMonteithTakesLayersAndItNeedsRoughWater) {
+TEST(EvapotranspirationSetUp, OnlyPenmanMonteithTakesLayers) {
   EvaporationRun test;
   test.AddUndergrowth();
   ExpectError([&] { test.Start({}, {{2, "1440"}, {3, "2"}}); }, 44, "2, number of layers: 2");
-  test.Start({}, {{3, "1"}});
-  ExpectError([&] { test.Flood(5, 0); }, 17, "[lake_model]: found z0_OpenWater 0");
 }
 
 TEST(EvapotranspirationSetUp, RefusesLeavesThatLowerTheResistanceBelowThem) {
