@@ -32,7 +32,7 @@ SoilInputs::SoilInputs(RunContext& run, const ParameterTables& tables, std::stri
       soil_types(run.grids.RequireEntry("soil_types", module)),
       water(run.grids.RequireOneOf({"throughfall0", "snowcover_outflow", "precipitation"}, module)),
       solid_snow(run.grids.FindGrid("snowstorage_solid")),
-      glacier(run.grids.FindGrid("ice_firn")),
+      glacier(solid_snow != nullptr ? run.grids.FindGrid("ice_firn") : nullptr),
       drainable_porosity(MapSoilTypes(&SoilTableEntry::drainable_porosity)) {}
 
 void SoilInputs::ConvertConductivity(float step_minutes) {

@@ -42,7 +42,9 @@ struct SoilInputs {
   const MemoryGrid& soil_types;
   Grid& water;             // mm per step; what runs off at the surface is taken out of it
   const Grid* solid_snow;  // mm; null without the snow model
-  const Grid* glacier;     // null without glaciers
+  // Null without glaciers, and without the snow model: only the snow model gives a glacier's water
+  // on, so without it the cells under ice are soil like any other.
+  const Grid* glacier;
   LakeSettings lakes;
   Grid drainable_porosity;
 };

@@ -243,11 +243,32 @@ TEST(SoilModel, TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel) {
 TEST(SoilModel, AGlacierSubbasinLiesUnderIceFirnOrLake) {
   SoilRun run({{1, 1, 2}});
   run.AddGrid("ice_firn", {{1, kNone, kNone}});
+  run.CoverWithSnow();
   ExpectError([&] { run.Start(); }, 59,
               "zonegrid_soilmodel, row 1, column 2: found the glacier subbasin 1 on a cell "
               "without ice, firn or lake, expected ice or firn");
   run.AddLakes({{kNone, 1, kNone}}, {{0, 1, 0}});
   EXPECT_NO_THROW(run.Start());
+}
+
+// Without the snow model nothing gives a glacier its runoff: a subbasin under ice would keep its
+// start runoff for ever, and the rain on its ice would vanish. Two alike cells, one of them under
+// ice, then give alike runoffs.
+TEST(SoilModel, WithoutTheSnowModelIceIsSoilLikeAnyOther) {
+  SoilRun run({{1, 2}});
+  run.values["codes"] = "1 2";
+  for (const char* row : {"m", "Tkorr", "Kkorr", "k_ELS_QD", "SHmax", "k_ELS_QI", "k_ELS_QBB",
+                          "alpha", "QBBini", "SUZini", "SDini", "Pgrenz", "Rrueck", "QDsnow"}) {
+    run.values[row] += " " + run.values[row];
+  }
+  run.AddGrid("ice_firn", {{1, kNone}});
+  run.values["infiltration"] = "1";
+  run.Start();
+  for (int step = 0; step < 3; ++step) {
+    const std::vector<float> runoff = run.Step(40);
+    EXPECT_EQ(runoff.at(0), runoff.at(1)) << "step " << step;
+  }
+  EXPECT_EQ(run.Series("sd.txt").at(0).at(0), run.Series("sd.txt").at(0).at(1));
 }
 
 TEST(SoilModel, InfiltrationExcessRunsOffInsteadOfEnteringTheSoil) {
