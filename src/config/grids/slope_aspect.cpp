@@ -100,11 +100,24 @@ void Derive(RunContext& run, MemoryGrid& entry, const Grid& elevation, Measure m
       grid[row][column] = gradient ? measure.of_gradient(*gradient) : raster.nodata();
     }
   });
-  // In reading order: a filled cell serves those after it.
-  ForEachCellInOrder(raster, [&](Cell cell) {
-    if (grid[cell] != raster.nodata() || !HasHeight(elevation[cell], raster)) return;
-    const Neighbours neighbours = NeighboursOf(cell, grid, raster);
-    if (!neighbours.values().empty()) grid[cell] = measure.mean(neighbours.values());
+  // In reading order: a filled cell serves those after it. A cell that no neighbour can serve yet,
+  // at the tip of a zone, waits for the next pass; a zone cell that none can ever serve lies flat,
+  // since the radiation would otherwise take the no-data value for an angle.
+  bool filled = true;
+  while (filled) {
+    filled = false;
+    ForEachCellInOrder(raster, [&](Cell cell) {
+      if (grid[cell] != raster.nodata() || !HasHeight(elevation[cell], raster)) return;
+      const Neighbours neighbours = NeighboursOf(cell, grid, raster);
+      if (neighbours.values().empty()) return;
+      grid[cell] = measure.mean(neighbours.values());
+      filled = true;
+    });
+  }
+  ForEachValidCellInOrder(raster, [&](Cell cell) {
+    if (grid[cell] == raster.nodata() && HasHeight(elevation[cell], raster)) {
+      grid[cell] = measure.of_gradient({});
+    }
   });
   WriteDerivedGrid(run, entry);
 }

@@ -103,6 +103,31 @@ TEST(SlopeAndAspect, TheBorderFacesTheMeanDirectionOfItsNeighbours) {
   }
 }
 
+// On a plane rising 1 m per cell to the east (slope 0.5729, aspect 270), cell (1, 3) has no
+// neighbour with a value when the fill reaches it: cell (2, 3) is filled only after it. Every cell
+// with a height still faces the plane's way. A lone cell has nothing to take and lies flat.
+TEST(SlopeAndAspect, EveryZoneCellWithAHeightGetsOne) {
+  TestRun run(Rows(5, {1, 1, 1, 1, 1}));
+  run.AddGrid(kElevationModel, {{kNo, kNo, 3, kNo, kNo},
+                                {kNo, kNo, 3, kNo, kNo},
+                                {1, 2, 3, 4, 5},
+                                {1, 2, 3, 4, 5},
+                                {1, 2, 3, 4, 5}});
+  CreateSlopeAspectGrids(run.context);
+  const Rows slope = LoadGrid("[elevation_model].$sl").rows;
+  const Rows aspect = LoadGrid("[elevation_model].$ex").rows;
+  for (const int row : {0, 1}) {
+    EXPECT_THAT(slope[row], ElementsAre(kNo, kNo, FloatNear(0.5729, 1e-4), kNo, kNo));
+    EXPECT_THAT(aspect[row], ElementsAre(kNo, kNo, FloatNear(270, 1e-4), kNo, kNo));
+  }
+
+  TestRun lone(Rows(1, {1}));
+  lone.AddGrid(kElevationModel, 1500);
+  CreateSlopeAspectGrids(lone.context);
+  EXPECT_THAT(LoadGrid("[elevation_model].$sl").rows, ElementsAre(ElementsAre(0)));
+  EXPECT_THAT(LoadGrid("[elevation_model].$ex").rows, ElementsAre(ElementsAre(0)));
+}
+
 TEST(SlopeAndAspect, MeanAspectsAddUnitVectors) {
   const std::pair<std::vector<float>, float> cases[] = {
       {{5, 355}, 0},
