@@ -1,5 +1,9 @@
 #include "meteo/scenario.h"
 
+#include <cmath>
+#include <string_view>
+
+#include "framework/base/numbers.h"
 #include "framework/base/signals.h"
 #include "framework/grid/grid_reader.h"
 #include "framework/grid/walk.h"
@@ -18,8 +22,32 @@ float ValueOfDay(const std::array<float, 12>& monthly, const ModelDate& date) {
   return (day - 15) / length * monthly[date.month % 12] + (length - day + 15) / length * own;
 }
 
+namespace {
+
+constexpr std::string_view kSunshine = "sunshine_duration";
+
+/// A relative sunshine duration lies between 0 and 1; a greater change takes every value of the
+/// variable out of that range, where the radiation it gives exceeds that of a clear sky and, some
+/// steps further, is no number.
+bool ChangesSunshineBeyondItsRange(std::string_view variable, bool additive, float change) {
+  return variable == kSunshine && additive && std::abs(change) > 1;
+}
+
+}  // namespace
+
 Scenario::Scenario(RunContext& run, const InterpolatorSettings& settings, CellPositions cells)
     : run_(run), settings_(*settings.scenario), variable_(settings.name) {
+  for (std::size_t row = 0; row < settings_.table.size(); ++row) {
+    for (std::size_t month = 0; month < 12; ++month) {
+      const float change = settings_.table[row].monthly[month];
+      if (!ChangesSunshineBeyondItsRange(variable_, settings_.additive, change)) continue;
+      Refuse(
+          ExitCode::kBadScenarioTable,
+          fmt::format("{}, section [{}], scenario row {}", run.control.path(), variable_, row + 1),
+          fmt::format("{:g} for month {}", change, month + 1),
+          "a change of the relative sunshine duration of at most 1 in size");
+    }
+  }
   if (settings_.grid_files.empty()) {
     changes_.resize(settings_.table.size() + 1);
     const auto nearest = [&](Cell cell) { return NearestRow(cells[cell]); };
@@ -33,8 +61,23 @@ Scenario::Scenario(RunContext& run, const InterpolatorSettings& settings, CellPo
 
 Grid Scenario::ReadScalingGrid(int month) {
   month_ = month;
-  return ReadGrid(settings_.grid_files[month - 1], run_.raster, {.fill_holes = true}, variable_,
-                  run_.out);
+  const std::string& file = settings_.grid_files[month - 1];
+  Grid grid = ReadGrid(file, run_.raster, {.fill_holes = true}, variable_, run_.out);
+  // What lies below the no-data value is no change, yet would be taken for one; a change beyond
+  // the bound of every stored value gives weather that no module can work with.
+  ForEachValidCellInOrder(run_.raster, [&](Cell cell) {
+    const float change = grid[cell];
+    if (change >= run_.raster.nodata() && std::abs(change) <= kLargestInputValue &&
+        !ChangesSunshineBeyondItsRange(variable_, settings_.additive, change)) {
+      return;
+    }
+    Refuse(ExitCode::kGridUnreadable, PlaceOf(file, cell), fmt::format("{:g}", change),
+           variable_ == kSunshine && settings_.additive
+               ? "a change of the relative sunshine duration of at most 1 in size"
+               : fmt::format("a change above the no-data value {:g} and at most 1e10 in size",
+                             run_.raster.nodata()));
+  });
+  return grid;
 }
 
 void Scenario::BeginStep(const ModelDate& date) {

@@ -17,6 +17,13 @@ std::string ScenarioLine(float x, float change) {
   return line + " remark";
 }
 
+/// Scaling grids for SzenMeth 5 or 6, each of them "low.asc".
+std::string TwelveGrids(int method) {
+  std::string scenario = fmt::format("1\n{}", method);
+  for (int month = 1; month <= 12; ++month) scenario += "\nlow.asc";
+  return scenario;
+}
+
 TEST(Interpolator, RefusesAFaultySection) {
   struct Case {
     Variable variable;
@@ -37,10 +44,20 @@ TEST(Interpolator, RefusesAFaultySection) {
       {{.limits = "0\n0\nhigh"}, 17, "upper limit of results in temperature"},
       {{.scenario = "1\n5\njanuary\nfebruary"}, 17, "scenariogrid for month 3 in temperature"},
       {{.scenario = "1\n1\n2147483647" + ScenarioLine(0, 1) + "\n1 2 x"}, 48, "row 2, column 3 in"},
-      {{.scenario = "1\n1\n-1"}, 48, "found -1"}};
+      {{.scenario = "1\n1\n-1"}, 48, "found -1"},
+      {{.name = "sunshine_duration", .scenario = "1\n1\n1" + ScenarioLine(0, 100)},
+       48,
+       "[sunshine_duration], scenario row 1: found 100 for month 1, expected a change of the "
+       "relative sunshine duration of at most 1"},
+      {{.scenario = TwelveGrids(5)},
+       22,
+       "error in low.asc, row 1, column 1: found -2.14748e+09, expected a change above the "
+       "no-data value -9999"},
+      {{.scenario = TwelveGrids(6)}, 22, "found -2.14748e+09"}};
   for (const Case& c : cases) {
     MeteoRun run;
     WriteStations({{0, 0}}, {{1}});
+    WriteText("low.asc", AsciiGrid({{-2147483649.0F}}));
     ExpectError([&] { run.Start({c.variable}); }, c.code, c.message);
   }
 

@@ -36,6 +36,13 @@ Edit Replace(std::string old_text, std::string new_text) {
   };
 }
 
+/// Replaces the first `old_text` behind `anchor`.
+Edit ReplaceAfter(std::string anchor, std::string old_text, std::string new_text) {
+  return [=](std::string text) {
+    return text.replace(text.find(old_text, text.find(anchor)), old_text.size(), new_text);
+  };
+}
+
 /// Puts `value` in place of every value of an ASCII grid but the no-data value -9999.
 Edit EveryAsciiValue(const std::string& value) {
   return [value](const std::string& text) {
@@ -140,6 +147,10 @@ const DamagedInput kDamagedInputs[] = {
              "12 scree 0.2 250 250 250 250 250 250 250 250 250 250 250 250 "
              "1 100 200 365 0.5 0.5 0.5 0.5 3.4e38 0.05 0.05 0.05\n99 unused {"),
      29, "found Z0 = 3.4e+38, expected a value of at most 1e10 in size"},
+    {"a scenario that adds 100 hours of sunshine", false, "model.ctrl",
+     ReplaceAfter("[sunshine_duration]", "0 # scenario",
+                  "1\n1\n1\n0 0 100 100 100 100 100 100 100 100 100 100 100 100"),
+     48, "found 100 for month 1, expected a change of the relative sunshine duration of at most 1"},
     {"a standard grid under the name of a weather variable", false, "model.ctrl",
      Replace("in/zones.asc zonegrid_soilmodel 0", "in/elevation.asc wind_speed 0"), 17,
      "found the grid in/elevation.asc under the name wind_speed, expected another name"},
