@@ -32,10 +32,14 @@ bool StationWeights::Fits(const StationFrame& frame, const Falloff& falloff) con
          frame.cells.y == cells_.y && falloff == falloff_;
 }
 
+void StationWeights::AddUser() {
+  if (++users_ == 2)
+    rows_.emplace(RowOfWeights{.weights = std::vector<double>(stations_.size() * stride_)});
+}
+
 const double* StationWeights::Row(int row) {
-  Rows& rows = rows_.Local();
+  RowOfWeights& rows = rows_->Local();
   if (rows.row != row) {
-    rows.weights.resize(stations_.size() * stride_);
     Fill(row, rows.weights.data());
     rows.row = row;
   }

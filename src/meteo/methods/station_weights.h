@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/grid/walk.h"
@@ -32,6 +33,12 @@ struct Falloff {
 /// Cells and stations are taken a batch at a time, which fits into the vector registers.
 inline constexpr int kWeightBatch = 32;
 
+/// The weights of all stations at the cells of one row, in the room of one thread.
+struct RowOfWeights {
+  int row = 0;  // none yet
+  std::vector<double> weights;
+};
+
 /// The weights of all stations at the cells of a row. They depend on nothing but the places, so the
 /// variables whose stations stand at the same places, and whose weights fall off alike, share them
 /// in a walk over the rows: the first to reach a row computes its weights, and the others read
@@ -41,8 +48,9 @@ class StationWeights {
   StationWeights(const Raster& raster, const StationFrame& frame, const Falloff& falloff);
 
   bool Fits(const StationFrame& frame, const Falloff& falloff) const;
-  void AddUser() { ++users_; }
-  bool IsShared() const { return users_ > 1; }
+  /// Once a second variable uses them, each thread gets room for the weights of a row.
+  void AddUser();
+  bool IsShared() const { return rows_.has_value(); }
 
   /// The weight of station k at a column of `row` is at [k * stride() + column], and a batch that
   /// begins in the row's spans may read on beyond them. Called from the parallel walk.
@@ -50,11 +58,6 @@ class StationWeights {
   int stride() const { return stride_; }
 
  private:
-  struct Rows {
-    int row = 0;  // none
-    std::vector<double> weights;
-  };
-
   void Fill(int row, double* weights) const;
 
   const Raster& raster_;
@@ -64,7 +67,7 @@ class StationWeights {
   Falloff falloff_;
   int stride_;
   int users_ = 0;
-  PerThread<Rows> rows_;
+  std::optional<PerThread<RowOfWeights>> rows_;
 };
 
 /// The weights that the variables of a run share.
