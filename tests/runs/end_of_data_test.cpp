@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -48,6 +49,51 @@ TEST(EndOfData, EndsTheRunAsTheEndDateWould) {
   ASSERT_EQ(RunProgram().exit_code, 0);
   auto cut = TakeOutputs();
   for (const auto& [name, bytes] : planned) EXPECT_TRUE(cut[name] == bytes) << name;
+}
+
+/// Forcing from day 61 on at any temperature, and no start of the leaves.
+void ForceTheMeadow(Catchment& catchment) {
+  Catchment::Section& lines = catchment.sections.at("landuse_table");
+  auto first = std::find_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("3 meadow"); });
+  auto last = std::find(first, lines.end(), "}");
+  first = lines.erase(first, last + 1);
+  lines.insert(first,
+               {"3 meadow { method = DynamicPhenology_1; RootDist = 1; TReduWet = 0.95;",
+                "HReduDry = 3.45; F* = 100000; DP1_t1_dorm = 61; DP1_T_Bf = -50;",
+                "JDReset_TStart = 1; maxStartJDforDP1 = 150; JulDays = 20 -1 30 300;",
+                "Albedo = 0.22 0.22 0.25 0.22; rsc = 90 75 55 90; LAI = 1 1 3.5 1;",
+                "rs_interception = 10 10 10 10; rs_evaporation = 300 300 300 300;",
+                "Z0 = 0.03 0.03 0.2 0.03; VCF = 0.8 0.8 0.95 0.8; RootDepth = 0.4 0.4 0.7 0.4;",
+                "AltDep = 0 0 0 0; }"});
+  Catchment::Section& grids = catchment.sections.at("variable_grids");
+  catchment.Set("variable_grids", "count", 4);
+  grids.insert(grids.end(), {"out/forcing.grd SumOfForcingUnits1 0 0", "5", "0"});
+}
+
+// The day of the year of the phenology counts February by the end year as it was read, also in
+// the last step of data that end early. That of the step before 2 March is 61, as 29 February 2004
+// has it, and so it forces; with 28 days it would be 60, before the forcing begins.
+TEST(EndOfData, LeavesTheFebruaryOfThePhenologyAlone) {
+  Catchment catchment({.first_day = {2003, 2, 27}, .days = kDaysWithData + 1});
+  ModelDate end = catchment.dates.back();
+  end.year = 2004;
+  catchment.SetPeriod(catchment.dates.front(), end);
+  ForceTheMeadow(catchment);
+  catchment.Write();
+  ASSERT_EQ(RunProgram().exit_code, 0);
+  const auto longer = TakeOutputs();
+
+  for (const auto& variable : catchment.weather) CutStationFile(variable.first);
+  ASSERT_EQ(RunProgram().exit_code, 0);
+  const auto cut = TakeOutputs();
+  int compared = 0;
+  for (const auto& [name, bytes] : cut) {
+    if (!name.starts_with("out/forcing")) continue;
+    EXPECT_TRUE(longer.at(name) == bytes) << name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, kDaysWithData);
 }
 
 TEST(EndOfData, OfOneVariableAloneIsAnError) {
