@@ -67,9 +67,9 @@ class Season {
     const bool inside = mark_ >= start && (mark_ < stop || stop < start);
     return inside && day_ >= mark_day_ && mark_day_ > 0 ? day_ : -1;
   }
-  /// The same for its last day. By start times it is every day from the stop fixpoint to the next:
-  /// the phenology puts a fixpoint that it reaches on the day by which it went, and with daily
-  /// steps that day is already past when the season is told.
+  /// The same for its last day. Told by start times it holds on every day from the stop fixpoint to
+  /// the next: a fixpoint that the phenology reaches bears the day by which the phenology went,
+  /// which with daily steps is the day before.
   int VegetationStop() const {
     const int stop = entry_.vegetation_stop_fixpoint;
     if (stop == 0) return 0;
