@@ -26,14 +26,6 @@ void ReadNamedGrids(RunContext& run, const std::vector<NamedGrid>& grids);
 /// `calendar` says when their months end.
 std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar);
 
-/// Heights (m) that ground can have: the air pressure falls to nothing some 45 km up, and well
-/// below that lies every mountain. A zone cell has such a height or no data; a height beyond them
-/// elsewhere stands for no data.
-inline constexpr float kLowestGround = -1000, kHighestGround = 10000;
-inline bool IsGroundHeight(float height) {
-  return height >= kLowestGround && height <= kHighestGround;
-}
-
 /// The largest value within the row extents, and at least -9999. Values above `ceiling` stand for
 /// no data.
 float GridMaximum(const Grid& grid, const Raster& raster,

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "config/grids/derived_grids.h"
-#include "config/grids/input_grids.h"
 #include "config/run_sections.h"
+#include "framework/grid/memory_grid_table.h"
 #include "framework/grid/walk.h"
 
 namespace zoravi {

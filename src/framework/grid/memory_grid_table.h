@@ -14,6 +14,14 @@ inline constexpr std::string_view kZoneGrid = "[zone_grid]";
 inline constexpr std::string_view kElevationModel = "[elevation_model]";
 inline constexpr std::string_view kRelCellArea = "RelCellArea";
 
+/// Heights (m) that ground can have: the air pressure falls to nothing some 45 km up, and well
+/// below that lies every mountain. A zone cell of the elevation model has such a height or no data;
+/// a height beyond them elsewhere stands for no data.
+inline constexpr float kLowestGround = -1000, kHighestGround = 10000;
+inline bool IsGroundHeight(float height) {
+  return height >= kLowestGround && height <= kHighestGround;
+}
+
 /// The name of a grid of a land-use layer: "root_depth1". Layer 0 is the total of the cell.
 std::string LayerGridName(std::string_view name, int layer);
 

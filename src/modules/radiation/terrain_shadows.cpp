@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "framework/base/vectorised.h"
+#include "framework/grid/memory_grid_table.h"
 #include "framework/grid/walk.h"
 
 namespace zoravi {
@@ -35,9 +36,17 @@ TerrainShadows::TerrainShadows(const Raster& raster, const Grid& elevation)
                           [&](Cell cell) { ceiling_ = std::max(ceiling_, elevation[cell]); });
 }
 
+/// Outside the zones, a height that no ground has stands for no data, and casts shadows as the
+/// no-data value does.
 void TerrainShadows::SurveyTerrain() {
-  ForEachCellInOrder(raster_, [&](Cell cell) { terrain_[IndexOf(cell)] = elevation_[cell]; });
-  peaks_.Survey(elevation_);
+  Grid ground = raster_.NewGrid();
+  ForEachCellInOrder(raster_, [&](Cell cell) {
+    const float height = elevation_[cell];
+    const bool is_ground = raster_.IsValid(cell) || IsGroundHeight(height);
+    ground[cell] = is_ground ? height : raster_.nodata();
+    terrain_[IndexOf(cell)] = ground[cell];
+  });
+  peaks_.Survey(ground);
   is_surveyed_ = true;
 }
 

@@ -11,7 +11,8 @@
 namespace zoravi {
 
 /// Finds the valid cells whose ray towards the sun runs into the terrain. A ray ends at the edge of
-/// the raster, or as soon as it is as high as the highest valid cell.
+/// the raster, or as soon as it is as high as the highest valid cell. Outside the zones, a height
+/// that no ground has counts as no data.
 class TerrainShadows {
  public:
   /// Both must outlive the object. `elevation` (m) may still be lowered until the first Cast.

@@ -100,6 +100,32 @@ TEST(TerrainShadows, HeightOfARayIsSummedStepByStepInFloats) {
   EXPECT_EQ(shadow[1][0], 1);
 }
 
+TEST(TerrainShadows, HeightsThatNoGroundHasCastNoShadowAsNoDataDoes) {
+  // A strip of zone cells, 100 m high but for a 1000 m cell in the far west; beyond its eastern
+  // end, outside the zones, a flat cell and then the cell under test.
+  const TestRun run({{kNodata, kNodata, kNodata, kNodata, kNodata, kNodata, kNodata, kNodata},
+                     {1, 1, 1, 1, 1, 1, kNodata, kNodata},
+                     {kNodata, kNodata, kNodata, kNodata, kNodata, kNodata, kNodata, kNodata}});
+  const Raster& raster = run.context.raster;
+  // The sun in the east at 45 degrees: a ray from column c climbs 100 m a cell and is
+  // 100 + 100 * (8 - c) m high over column 8. The ray from the 1000 m cell ends where it starts.
+  const std::vector<float> lit(6, 0);
+  const std::vector<float> ground_at_650{0, 0, 1, 1, 1, 1};
+  const std::vector<float> all_but_the_top{0, 1, 1, 1, 1, 1};
+  for (const auto& [height, shadow] :
+       {std::pair(650.0F, ground_at_650), std::pair(10000.0F, all_but_the_top),
+        std::pair(10001.0F, lit), std::pair(32767.0F, lit), std::pair(3e38F, lit),
+        std::pair(kNodata, lit), std::pair(-32768.0F, lit)}) {
+    Grid elevation = raster.NewGrid(100);
+    elevation[2][1] = 1000;
+    elevation[2][8] = height;
+    TerrainShadows shadows(raster, elevation);
+    const Rows cast = CastShadows(shadows, raster, {90 * kDegree, 45 * kDegree});
+    EXPECT_EQ(std::vector<float>(cast[1].begin(), cast[1].begin() + 6), shadow)
+        << "at a height of " << height << " m";
+  }
+}
+
 struct Landscape {
   int rows;
   int columns;
