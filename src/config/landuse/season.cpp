@@ -80,7 +80,13 @@ void Season::FindFixpointInterval(const GrowingSite& site) {
   }
   mark_ = next;
   mark_day_ = next_day;
-  const bool dormant = next == entry_.phenology.t_start_index;  // nothing changes before the start
+  const int t_start = entry_.phenology.t_start_index;
+  if (t_start > 0 && next == t_start + 1 && day_ < next_day) {  // between the start and the next
+    mark_ = t_start;
+    mark_day_ = last_day;
+  }
+  reached_ = t_start > 0 && mark_ == t_start && mark_day_ > 0 && day_ >= mark_day_;
+  const bool dormant = next == t_start;  // nothing changes before the start
   Place(next, last_day, dormant ? last_day : next_day, day_);
 }
 
@@ -92,7 +98,7 @@ void Season::FindStartTimeInterval(const GrowingSite& site) {
   while (next < entry_.FixpointCount() && times[next] > 0 && today >= times[next]) ++next;
   mark_ = next - 1;
   mark_day_ = WholePart(times[mark_]);
-  by_start_times_ = true;
+  reached_ = true;
 
   const float threshold = entry_.fixpoints[next].forcing_threshold;
   if (threshold > 0) {

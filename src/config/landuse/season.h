@@ -67,17 +67,17 @@ class Season {
     const bool inside = mark_ >= start && (mark_ < stop || stop < start);
     return inside && day_ >= mark_day_ && mark_day_ > 0 ? day_ : -1;
   }
-  /// The same for its last day. Told by start times it holds on every day from the stop fixpoint to
-  /// the next: a fixpoint that the phenology reaches bears the day by which the phenology went,
-  /// which with daily steps is the day before.
+  /// The same for its last day. At a fixpoint that the phenology reaches (each one told by start
+  /// times, and the phenological start) it holds on every day from that fixpoint to the next: the
+  /// fixpoint bears the day by which the phenology went, which with daily steps is the day before.
   int VegetationStop() const {
     const int stop = entry_.vegetation_stop_fixpoint;
     if (stop == 0) return 0;
-    return mark_ == stop && (by_start_times_ || day_ == mark_day_) ? day_ : -1;
+    return mark_ == stop && (reached_ || day_ == mark_day_) ? day_ : -1;
   }
   /// Whether the stop test holds beyond the day of the stop fixpoint, so that it must wait for
   /// the start of the period.
-  bool StopTestLasts() const { return by_start_times_; }
+  bool StopTestLasts() const { return reached_; }
 
  private:
   void FindFixpointInterval(const GrowingSite& site);
@@ -97,7 +97,7 @@ class Season {
   // The fixpoint by which the vegetation period is told, and its day at the site.
   int mark_ = 0;
   int mark_day_ = 0;
-  bool by_start_times_ = false;
+  bool reached_ = false;  // the phenology has reached the mark, which holds until the next fixpoint
 };
 
 }  // namespace zoravi
