@@ -261,6 +261,45 @@ TEST_P(ForcedPeriodTest, VegetationPeriodEndsWhenForcingReachesItsStop) {
   EXPECT_EQ(run.grid("VegetationDuration1")[kFirst], GetParam().duration);
 }
 
+/// A cell, and what `ForcedPeriod` holds.
+struct CellPeriod {
+  Cell cell;
+  ForcedPeriod period;
+};
+
+class PhenologicalPeriodTest : public LanduseTest,
+                               public testing::WithParamInterface<CellPeriod> {};
+
+// From day 60 on the forcing adds 14.2 a day and passes 30 on the third, day 62, which the
+// phenology of the day end of 62 counts, and with daily steps that of 63. The fixpoints then lie
+// on days 10, 62 and 82. The first cell's period runs from the phenological start to day 82, the
+// second cell's from day 10 to the phenological start; each counts its steps up to its stop.
+INSTANTIATE_TEST_SUITE_P(DailyAndHalfDaily, PhenologicalPeriodTest,
+                         testing::Values(CellPeriod{kFirst, {1, 63, 82, 82 - 63}},
+                                         CellPeriod{kSecond, {1, 10, 63, 63 - 10}},
+                                         CellPeriod{kFirst, {2, 62, 82, 1 + (81 - 62) * 2 + 1}},
+                                         CellPeriod{kSecond, {2, 10, 62, 1 + (61 - 10) * 2 + 1}}));
+
+TEST_P(PhenologicalPeriodTest, VegetationPeriodFollowsThePhenologicalStart) {
+  const auto block = [](int code, int start, int stop, std::string_view method) {
+    return Block(code,
+                 fmt::format("{} StartVegetationPeriodForBalance = {};"
+                             "StopVegetationPeriodForBalance = {};",
+                             kTreeDays, start, stop),
+                 method);
+  };
+  // The second cell follows the first variant too, as its chilling season begins on day 305.
+  Build(block(1, 2, 3, "DynamicPhenology_1"), block(2, 1, 2, "DynamicPhenology_2"));
+  AddSoilModel();
+  run.AddGrid("temperature", 18.4F);
+  const auto [cell, period] = GetParam();
+  RunDays(1, 100, period.steps_per_day);
+  EXPECT_EQ(run.grid("Pheno_start1")[cell], 62);
+  EXPECT_EQ(run.grid("VegetationStart1")[cell], period.start);
+  EXPECT_EQ(run.grid("VegetationStop1")[cell], period.stop);
+  EXPECT_EQ(run.grid("VegetationDuration1")[cell], period.duration);
+}
+
 TEST_F(LanduseTest, WithoutASoilModelOnlyThePlainFormMovesTheSeason) {
   Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""), 100);
   run.AddGrid("temperature", 18.4F);

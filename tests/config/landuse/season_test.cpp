@@ -72,6 +72,28 @@ TEST(Season, LeavesWaitForThePhenologicalStart) {
   ExpectError([&] { Lai(entry, 1, {.start_day = -2}); }, 152, "at TStart) resulted in a Julian");
 }
 
+/// Days `first` to `last`.
+std::vector<int> Days(int first, int last) {
+  std::vector<int> days(last - first + 1);
+  std::iota(days.begin(), days.end(), first);
+  return days;
+}
+
+TEST(Season, PhenologicalStartCountsAsReachedUntilTheNextFixpoint) {
+  const auto entry = [](int start, int stop) {
+    return Landuse(fmt::format("JulDays = 10 -1 20 340; StartVegetationPeriodForBalance = {};"
+                               "StopVegetationPeriodForBalance = {};",
+                               start, stop),
+                   "DynamicPhenology_1");
+  };
+  // Started on day 120, the fixpoints lie on days 10, 120, 140 and 340.
+  EXPECT_THAT(DaysOf(&Season::VegetationStart, entry(2, 3), {.start_day = 120}), Days(120, 139));
+  EXPECT_THAT(DaysOf(&Season::VegetationStop, entry(2, 3), {.start_day = 120}), ElementsAre(140));
+  EXPECT_THAT(DaysOf(&Season::VegetationStop, entry(1, 2), {.start_day = 120}), Days(120, 139));
+  EXPECT_THAT(DaysOf(&Season::VegetationStop, entry(1, 2)), ElementsAre());
+  EXPECT_THAT(DaysOf(&Season::VegetationStart, entry(1, 2)), ElementsAre(10));
+}
+
 TEST(Season, DegreeDaysInterpolateByForcingOrByDays) {
   const LanduseTableEntry entry = Landuse(
       "JulDays = 1 150 200 366; ForcingThreshold = -1 100 300 -1; AltDep = 1 1 1 1;"
