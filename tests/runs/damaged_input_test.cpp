@@ -24,6 +24,7 @@ struct DamagedInput {
   Edit damage;
   int exit_code;
   const char* message;
+  Edit control_file = {};  // a change of the control file that the damage needs
 };
 
 Edit Cut(std::size_t size) {
@@ -84,6 +85,15 @@ Edit EveryValue(float value) {
   };
 }
 
+/// Puts `value` in place of the first coefficient of the first record of a regression file.
+Edit FirstCoefficient(const std::string& value) {
+  return [value](std::string text) {
+    std::size_t start = text.find('\n') + 1;
+    for (int word = 0; word < 4; ++word) start = text.find(' ', start) + 1;
+    return text.replace(start, text.find(' ', start) - start, value);
+  };
+}
+
 void PrintTo(const DamagedInput& input, std::ostream* out) { *out << input.name; }
 
 class DamagedInputTest : public testing::TestWithParam<DamagedInput> {};
@@ -98,6 +108,7 @@ TEST_P(DamagedInputTest, IsRefusedWithItsMessage) {
   }
   catchment.Write();
   WriteText(input.file, input.damage(ReadText(input.file)));
+  if (input.control_file) WriteText("model.ctrl", input.control_file(ReadText("model.ctrl")));
 
   const Outcome outcome = RunProgram();
   EXPECT_EQ(outcome.exit_code, input.exit_code % 256);
@@ -154,6 +165,16 @@ const DamagedInput kDamagedInputs[] = {
     {"a standard grid under the name of a weather variable", false, "model.ctrl",
      Replace("in/zones.asc zonegrid_soilmodel 0", "in/elevation.asc wind_speed 0"), 17,
      "found the grid in/elevation.asc under the name wind_speed, expected another name"},
+    {"a regression coefficient beyond the floats", false, "in/regression.txt",
+     FirstCoefficient("3e39"), 49, "found 3e+39, expected a number within the range of a float"},
+    {"a temperature scenario far beyond sense", false, "model.ctrl",
+     ReplaceAfter("[temperature]", "0 # scenario",
+                  "1\n1\n1\n0 0 1.19e9 1.19e9 1.19e9 1.19e9 1.19e9 1.19e9 1.19e9 1.19e9 1.19e9 "
+                  "1.19e9 1.19e9 1.19e9"),
+     103, "expected a finite result"},
+    {"a cell size far beyond any raster", false, "in/topographic_faktor.asc",
+     FirstAsciiValue("1e30"), 64, "found 1e+30, expected a CellSizeY from 0 to 1e10",
+     Replace("in/zones.asc zonegrid_soilmodel 0", "in/topographic_faktor.asc CellSizeY 0")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedInputTest, testing::ValuesIn(kDamagedInputs),
