@@ -24,15 +24,6 @@ void InverseDistance::ShareWeights(SharedStationWeights& shared) {
   shared_->AddUser();
 }
 
-/// The squared distance as the weights see it: stretched along the main axis, and 1 for a station
-/// on the spot.
-double InverseDistance::SquaredDistanceTo(Position station, double x, double y) const {
-  const double dx = (station.x - x) * frame_.ratio;
-  const double dy = station.y - y;
-  const double squared = dx * dx + dy * dy;
-  return squared == 0 ? 1 : squared;
-}
-
 /// A high power of a distance in metres, or a negative one, takes weights out of the range of a
 /// float, where their sum rounds to 0 or to infinity. Dividing every weight by that of the nearest
 /// station in reach (the farthest for a negative power) leaves the mean as it is and keeps the
@@ -43,7 +34,7 @@ float InverseDistance::RescaledAt(double x, double y) const {
   bool any_in_reach = false;
   for (int k = 0; k < file_.stations().size(); ++k) {
     if (!file_.IsValid(k)) continue;
-    const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
+    const double squared = SquaredDistance(frame_.stations[k], x, y, frame_.ratio);
     if (!falloff_.InReach(squared)) continue;
     any_in_reach = true;
     reference = far_first ? std::max(reference, squared) : std::min(reference, squared);
@@ -55,7 +46,7 @@ float InverseDistance::RescaledAt(double x, double y) const {
   double value_sum = 0;
   for (int k = 0; k < file_.stations().size(); ++k) {
     if (!file_.IsValid(k)) continue;
-    const double squared = SquaredDistanceTo(frame_.stations[k], x, y);
+    const double squared = SquaredDistance(frame_.stations[k], x, y, frame_.ratio);
     if (!falloff_.InReach(squared)) continue;
     const double weight = std::pow(std::sqrt(squared) / reference, -falloff_.exponent);
     weight_sum += weight;
@@ -103,10 +94,7 @@ void InverseDistance::Average(const double* x, const double* y, int count, float
       const double value = file_.values()[k];
 #pragma omp simd
       for (int i = 0; i < kCount; ++i) {
-        const double dx = (station.x - x[i]) * ratio;
-        const double dy = station.y - y[i];
-        const double squared = dx * dx + dy * dy;
-        const double weight = weight_of(squared == 0 ? 1 : squared);
+        const double weight = weight_of(SquaredDistance(station, x[i], y[i], ratio));
         weight_sums[i] = static_cast<float>(weight_sums[i] + weight);
         value_sums[i] += weight * value;
       }

@@ -26,7 +26,6 @@ class InverseDistance {
   void OverRow(int row, float* values) const;
 
  private:
-  double SquaredDistanceTo(Position station, double x, double y) const;
   float RescaledAt(double x, double y) const;
   template <typename Coordinate>
   void Finish(const float* weight_sums, const double* value_sums, const Coordinate* x,

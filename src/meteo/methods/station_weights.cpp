@@ -62,10 +62,7 @@ ZORAVI_VECTORISED void StationWeights::Fill(int row, double* weights) const {
           double* weight = weights + k * stride_ + first;
 #pragma omp simd
           for (int i = 0; i < kWeightBatch; ++i) {
-            const double dx = (station.x - x[i]) * ratio;
-            const double dy = station.y - y[i];
-            const double squared = dx * dx + dy * dy;
-            weight[i] = weight_of(squared == 0 ? 1 : squared);
+            weight[i] = weight_of(SquaredDistance(station, x[i], y[i], ratio));
           }
         }
       }

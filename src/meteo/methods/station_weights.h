@@ -11,6 +11,15 @@
 
 namespace zoravi {
 
+/// The squared distance (m²) between a station and a position as the weights see it: stretched by
+/// `ratio` along the main axis, and 1 for a station on the spot.
+inline double SquaredDistance(Position station, double x, double y, double ratio) {
+  const double dx = (station.x - x) * ratio;
+  const double dy = station.y - y;
+  const double squared = dx * dx + dy * dy;
+  return squared == 0 ? 1 : squared;
+}
+
 /// How the weight of a station falls off with its distance.
 struct Falloff {
   enum class Power { kSquare, kLinear, kOther };
