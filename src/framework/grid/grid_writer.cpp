@@ -51,13 +51,6 @@ class RunningStatistics {
   double squares_ = 0;
 };
 
-/// A cell without a weight of its own, such as one off the zones, counts as a whole cell.
-float WeightOf(const Grid* weights, Cell cell) {
-  constexpr float kNoWeight = -9999;
-  const float weight = weights ? (*weights)[cell] : 1;
-  return weight > kNoWeight ? weight : 1;
-}
-
 template <typename T>
 void MaskOutsideExtent(T* values, RowExtent extent, const Raster& raster) {
   T* const end = values + raster.columns() + 1;
@@ -102,7 +95,8 @@ void WriteGrid(const std::string& path, Matrix<T>& grid, const Raster& raster, c
     for (int column = extent.first; column <= extent.last; ++column) {
       const float value = values[column];
       if (!std::isfinite(value)) RefuseValue(PlaceOf(path, {row, column}), when, value);
-      if (value > raster.nodata() + 1.0) statistics.Add(value, WeightOf(weights, {row, column}));
+      if (value > raster.nodata() + 1.0)
+        statistics.Add(value, weights ? CellWeight((*weights)[row][column]) : 1);
     }
     AppendBytes(bytes, &values[1], sizeof(float) * raster.columns());
   }

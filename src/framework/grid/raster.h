@@ -27,6 +27,10 @@ struct RowExtent {
   int size() const { return last - first + 1; }
 };
 
+/// What a cell of a grid of weights counts for in zones and statistics: a weight of -9999 or less,
+/// such as on a cell off the zones, counts as a whole cell.
+inline float CellWeight(float given) { return given > -9999 ? given : 1; }
+
 /// The raster of a run and its valid cells: those that the zone grid gives a zone.
 class Raster {
  public:

@@ -84,10 +84,10 @@ int ZoneMap::ZoneOf(Cell cell) const {
 void ZoneMap::TakeWeights(const Raster& raster, const Grid* weights) {
   if (weights == nullptr) return;
   ForEachValidCellInOrder(raster, [&](Cell cell) {
-    const float given = (*weights)[cell];
-    if (given == 1 || given <= -9999) return;
+    const float weight = CellWeight((*weights)[cell]);
+    if (weight == 1) return;
     if (cell_weights_.empty()) cell_weights_ = raster.NewGrid(1);
-    cell_weights_[cell] = given;
+    cell_weights_[cell] = weight;
   });
 }
 
