@@ -129,24 +129,35 @@ void InverseDistance::OverSpan(int row, RowExtent span, float* values) const {
                span.size(), values + span.first);
 }
 
-/// The same sums as Average, of weights computed beforehand. Blocks of a few cells keep their sums
-/// in registers while the stations pass.
-ZORAVI_VECTORISED void InverseDistance::AverageRow(int row, const double* weights,
+/// The same sums as Average, of weights computed beforehand. While every station has a value, the
+/// sums of their weights come with the weights. The stations pass over blocks of cells that are
+/// large enough for the additions of different cells to overlap.
+ZORAVI_VECTORISED void InverseDistance::AverageRow(int row, const RowOfWeights& weights,
                                                    float* values) const {
-  constexpr int kBlock = 16;
   const int stride = shared_->stride();
+  const int station_count = file_.stations().size();
+  bool all_valid = true;
+  for (int k = 0; k < station_count; ++k) all_valid &= file_.IsValid(k);
   for (const RowExtent span : raster_.spans(row)) {
-    for (int first = span.first; first <= span.last; first += kBlock) {
-      const int size = std::min(kBlock, span.last - first + 1);
-      float weight_sums[kBlock] = {};
-      double value_sums[kBlock] = {};
-      for (int k = 0; k < file_.stations().size(); ++k) {
+    for (int first = span.first; first <= span.last; first += kRowBlock) {
+      const int size = std::min(kRowBlock, span.last - first + 1);
+      float weight_sums[kRowBlock];
+      double value_sums[kRowBlock];
+      std::fill_n(value_sums, kRowBlock, 0.0);
+      if (all_valid) {
+        std::copy_n(weights.sums.data() + first, kRowBlock, weight_sums);
+      } else {
+        std::fill_n(weight_sums, kRowBlock, 0.F);
+      }
+      for (int k = 0; k < station_count; ++k) {
         if (!file_.IsValid(k)) continue;
-        const double* weight = weights + static_cast<std::ptrdiff_t>(k) * stride + first;
+        const double* weight =
+            weights.weights.data() + static_cast<std::ptrdiff_t>(k) * stride + first;
         const double value = file_.values()[k];
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; i < kRowBlock; ++i) value_sums[i] += weight[i] * value;
+        if (all_valid) continue;
+        for (int i = 0; i < kRowBlock; ++i) {
           weight_sums[i] = static_cast<float>(weight_sums[i] + weight[i]);
-          value_sums[i] += weight[i] * value;
         }
       }
       Finish(weight_sums, value_sums, (*frame_.cells.x)[row] + first,

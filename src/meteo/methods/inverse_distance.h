@@ -34,7 +34,7 @@ class InverseDistance {
   template <int kCount>
   void Average(const double* x, const double* y, int count, float* means) const;
   void AverageCells(const float* x, const float* y, int count, float* means) const;
-  void AverageRow(int row, const double* weights, float* values) const;
+  void AverageRow(int row, const RowOfWeights& weights, float* values) const;
 
   const Raster& raster_;
   const InterpolatorSettings& settings_;

@@ -25,7 +25,7 @@ StationWeights::StationWeights(const Raster& raster, const StationFrame& frame,
       ratio_(frame.ratio),
       cells_(frame.cells),
       falloff_(falloff),
-      stride_(raster.columns() + 1 + kWeightBatch) {}
+      stride_(raster.columns() + 1 + kRowBlock) {}
 
 bool StationWeights::Fits(const StationFrame& frame, const Falloff& falloff) const {
   return frame.stations == stations_ && frame.ratio == ratio_ && frame.cells.x == cells_.x &&
@@ -33,21 +33,24 @@ bool StationWeights::Fits(const StationFrame& frame, const Falloff& falloff) con
 }
 
 void StationWeights::AddUser() {
-  if (++users_ == 2)
-    rows_.emplace(RowOfWeights{.weights = std::vector<double>(stations_.size() * stride_)});
+  if (++users_ != 2) return;
+  RowOfWeights room;
+  room.weights.resize(stations_.size() * stride_);
+  room.sums.resize(stride_);
+  rows_.emplace(room);
 }
 
-const double* StationWeights::Row(int row) {
+const RowOfWeights& StationWeights::Row(int row) {
   RowOfWeights& rows = rows_->Local();
   if (rows.row != row) {
-    Fill(row, rows.weights.data());
+    Fill(row, rows);
     rows.row = row;
   }
-  return rows.weights.data();
+  return rows;
 }
 
 /// The same arithmetic as that of a single variable, so that a shared weight has the same bits.
-ZORAVI_VECTORISED void StationWeights::Fill(int row, double* weights) const {
+ZORAVI_VECTORISED void StationWeights::Fill(int row, RowOfWeights& weights) const {
   falloff_.WithWeight([&](auto weight_of) {
     const double ratio = ratio_;
     for (const RowExtent span : raster_.spans(row)) {
@@ -57,12 +60,15 @@ ZORAVI_VECTORISED void StationWeights::Fill(int row, double* weights) const {
         double y[kWeightBatch] = {};
         std::copy_n((*cells_.x)[row] + first, size, x);
         std::copy_n((*cells_.y)[row] + first, size, y);
+        float* sums = weights.sums.data() + first;
+        std::fill_n(sums, kWeightBatch, 0.F);
         for (std::size_t k = 0; k < stations_.size(); ++k) {
           const Position station = stations_[k];
-          double* weight = weights + k * stride_ + first;
+          double* weight = weights.weights.data() + k * stride_ + first;
 #pragma omp simd
           for (int i = 0; i < kWeightBatch; ++i) {
             weight[i] = weight_of(SquaredDistance(station, x[i], y[i], ratio));
+            sums[i] = static_cast<float>(sums[i] + weight[i]);
           }
         }
       }

@@ -41,11 +41,17 @@ struct Falloff {
 
 /// Cells and stations are taken a batch at a time, which fits into the vector registers.
 inline constexpr int kWeightBatch = 32;
+/// The weights of a row are added up in blocks of this many cells, which may reach beyond the row.
+inline constexpr int kRowBlock = 64;
+static_assert(kRowBlock >= kWeightBatch);
 
 /// The weights of all stations at the cells of one row, in the room of one thread.
 struct RowOfWeights {
   int row = 0;  // none yet
   std::vector<double> weights;
+  /// By column: the weights of all stations added up in their order, in a float as a mean adds
+  /// them, for the records in which every station has a value.
+  std::vector<float> sums;
 };
 
 /// The weights of all stations at the cells of a row. They depend on nothing but the places, so the
@@ -61,13 +67,13 @@ class StationWeights {
   void AddUser();
   bool IsShared() const { return rows_.has_value(); }
 
-  /// The weight of station k at a column of `row` is at [k * stride() + column], and a batch that
+  /// The weight of station k at a column of `row` is at [k * stride() + column], and a block that
   /// begins in the row's spans may read on beyond them. Called from the parallel walk.
-  const double* Row(int row);
+  const RowOfWeights& Row(int row);
   int stride() const { return stride_; }
 
  private:
-  void Fill(int row, double* weights) const;
+  void Fill(int row, RowOfWeights& weights) const;
 
   const Raster& raster_;
   std::vector<Position> stations_;

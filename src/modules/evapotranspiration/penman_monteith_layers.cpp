@@ -102,11 +102,13 @@ void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
     });
   }
   const float water_roughness = inputs_.lakes.roughness_length;
+  const float* wind_speeds = (*inputs_.wind_speed)[row];
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const int column = cell.column;
     const bool is_water = columns.water_layer[column] == columns.top_layer[column];
-    columns.top_resistance[column] = AerodynamicResistance(
-        is_water ? water_roughness : columns.top_roughness[column], (*inputs_.wind_speed)[cell]);
+    const float land_roughness = columns.top_roughness[column];
+    columns.top_resistance[column] =
+        AerodynamicResistance(is_water ? water_roughness : land_roughness, wind_speeds[column]);
   });
   if (inputs_.multilayer_landuse == nullptr) return;
   ForEachValidCell(raster_, row, [&](Cell cell) {
