@@ -29,8 +29,10 @@ struct LakeSettings {
   Grid* max_ponding = nullptr;  // m, until the soil model converts it to mm
 
   bool IsOpenWater(Cell cell) const {
-    return codes != nullptr && (*codes)[cell] > 0 && (*ponding)[cell] > 0;
+    return codes != nullptr && IsOpenWater((*codes)[cell], (*ponding)[cell]);
   }
+  /// The same for a cell's lake code and ponding, which a loop over a row reads for itself.
+  static bool IsOpenWater(float code, float ponding) { return (code > 0) & (ponding > 0); }
 };
 
 /// Switch, method, albedo and roughness; the codes and the ponding grid.

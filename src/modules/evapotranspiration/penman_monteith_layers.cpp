@@ -85,9 +85,22 @@ void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
       lowest = std::max(lowest, landuse[cell] > nodata ? layer : 0);
     });
   }
-  ForEachValidCell(raster_, row, [&](Cell cell) {
-    const int lowest = columns.lowest_layer[cell.column];
-    columns.water_layer[cell.column] = inputs_.lakes.IsOpenWater(cell) ? lowest : 0;
+  FindWater(row, columns);
+}
+
+void PenmanMonteithLayers::FindWater(int row, Columns& columns) const {
+  const LakeSettings& lakes = inputs_.lakes;
+  if (lakes.codes == nullptr) {
+    ForEachIndependentCell(raster_, row, [&](Cell cell) { columns.water_layer[cell.column] = 0; });
+    return;
+  }
+  const float* codes = (*lakes.codes)[row];
+  const float* pondings = (*lakes.ponding)[row];
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    const int column = cell.column;
+    const bool is_water = LakeSettings::IsOpenWater(codes[column], pondings[column]);
+    const int lowest = columns.lowest_layer[column];
+    columns.water_layer[column] = is_water ? lowest : 0;
   });
 }
 
@@ -95,10 +108,12 @@ void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
 /// below them is the top of the vegetation.
 void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
   for (int layer = results_.layer_count(); layer >= 1; --layer) {
-    const Grid& roughness = inputs_.vegetation[layer - 1].roughness_length;
+    const float* roughnesses = inputs_.vegetation[layer - 1].roughness_length[row];
     ForEachIndependentCell(raster_, row, [&](Cell cell) {
-      float& top = columns.top_roughness[cell.column];
-      top = columns.top_layer[cell.column] == layer ? roughness[cell] : top;
+      const int column = cell.column;
+      const float roughness = roughnesses[column];
+      float& top = columns.top_roughness[column];
+      top = columns.top_layer[column] == layer ? roughness : top;
     });
   }
   const float water_roughness = inputs_.lakes.roughness_length;
@@ -111,8 +126,9 @@ void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
         AerodynamicResistance(is_water ? water_roughness : land_roughness, wind_speeds[column]);
   });
   if (inputs_.multilayer_landuse == nullptr) return;
-  ForEachValidCell(raster_, row, [&](Cell cell) {
-    const auto& entry = multilayer_table_.AtPosition((*inputs_.multilayer_landuse)[cell]);
+  const float* positions = (*inputs_.multilayer_landuse)[row];
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    const auto& entry = multilayer_table_.AtPosition(positions[cell.column]);
     columns.extinction[cell.column] = entry.k_extinct;
     columns.shelter[cell.column] = entry.lai_scale;
   });

@@ -50,6 +50,7 @@ class PenmanMonteithLayers {
 
   void SplitTemperature(int row, const RadiationRow& light);
   void FindLayers(int row, Columns& columns) const;
+  void FindWater(int row, Columns& columns) const;
   void FindAerodynamics(int row, Columns& columns) const;
   template <bool kIsDay>
   void AddPart(int row, const RadiationRow& light, Columns& columns);
