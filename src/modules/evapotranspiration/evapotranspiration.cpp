@@ -128,8 +128,9 @@ void Evapotranspiration::ClearRow(int row) {
       ForEachValidCell(raster(), row, [&](Cell cell) { (*result)[cell] = 0; });
     }
   };
-  for (auto& layer : results_.layers) clear({&layer.potential, &layer.wet_canopy, &layer.real});
-  clear({&results_.potential_evaporation, &results_.real_evaporation, &results_.snow_evaporation});
+  // The real evaporation is written anew in every step.
+  for (auto& layer : results_.layers) clear({&layer.potential, &layer.wet_canopy});
+  clear({&results_.potential_evaporation, &results_.snow_evaporation});
 }
 
 /// These methods have one layer, and the same demand for dry and for wet leaves.

@@ -105,10 +105,21 @@ void SurfaceRadiation::FindRadiation(int row, const RadiationRow& light) {
 }
 
 void SurfaceRadiation::FindAlbedo(int row, RadiationRow& light) const {
-  const LakeSettings lakes = inputs_.lakes;
+  const float* albedos = (*inputs_.albedo)[row];
+  const LakeSettings& lakes = inputs_.lakes;
+  if (lakes.codes == nullptr) {
+    ForEachIndependentCell(run_.raster, row,
+                           [&](Cell cell) { light.albedo[cell.column] = albedos[cell.column]; });
+    return;
+  }
+  const float water = lakes.albedo;
+  const float* codes = (*lakes.codes)[row];
+  const float* pondings = (*lakes.ponding)[row];
   ForEachIndependentCell(run_.raster, row, [&](Cell cell) {
-    const float land = (*inputs_.albedo)[cell];
-    light.albedo[cell.column] = lakes.IsOpenWater(cell) ? lakes.albedo : land;
+    const int column = cell.column;
+    const float land = albedos[column];
+    const bool is_water = LakeSettings::IsOpenWater(codes[column], pondings[column]);
+    light.albedo[column] = is_water ? water : land;
   });
 }
 
