@@ -100,14 +100,19 @@ TEST(InverseDistance, TurnsCellsAndStationsAlike) {
 }
 
 TEST(InverseDistance, VariablesWithStationsAtTheSamePlacesShareTheirWeights) {
-  MeteoRun run(6, 7);
+  // In a single row, each thread that computes sums takes the same row in the next walk.
+  MeteoRun run(1, 7);
   const std::vector<Position> stations = {{-80, 60}, {310, 420}, {650, 90}};
   const Rows first = {{10, kGap, 20}, {1, 2, 3}};
   const Rows second = {{5, 6, 7}, {kGap, 8, 9}};
   WriteStations(stations, first, "first.txt");
   WriteStations(stations, second, "second.txt");
+  // A variable with a scenario walks over the rows after those before it, and the others of this
+  // step go with it: "d" takes its sums in a later walk than "a".
+  const std::string add_two = "1\n1\n1\n0 0 2 2 2 2 2 2 2 2 2 2 2 2 remark";
   run.Start({{.name = "a", .station_files = "first.txt"},
              {.name = "b", .station_files = "second.txt"},
+             {.name = "g", .station_files = "first.txt", .scenario = add_two},
              {.name = "c", .station_files = "second.txt", .weight = 3},
              {.name = "d", .station_files = "first.txt"},
              {.name = "e", .station_files = "second.txt", .weight = 20},
@@ -128,6 +133,7 @@ TEST(InverseDistance, VariablesWithStationsAtTheSamePlacesShareTheirWeights) {
     ForEachValidCellInOrder(run.context.raster, [&](Cell cell) {
       const Position at = run.PositionOf(cell);
       EXPECT_NEAR(run.grid("a")[cell], mean(first[step], 2, at), 1e-4) << PlaceOf("a", cell);
+      EXPECT_NEAR(run.grid("g")[cell], mean(first[step], 2, at) + 2, 1e-4) << PlaceOf("g", cell);
       EXPECT_NEAR(run.grid("b")[cell], mean(second[step], 2, at), 1e-4) << PlaceOf("b", cell);
       EXPECT_NEAR(run.grid("c")[cell], mean(second[step], 3, at), 1e-4) << PlaceOf("c", cell);
       EXPECT_NEAR(run.grid("e")[cell], mean(second[step], 20, at), 1e-4) << PlaceOf("e", cell);

@@ -14,6 +14,7 @@ class BlendMethod final : public Method {
  public:
   explicit BlendMethod(const MethodContext& context);
 
+  void BeginStep() override { weighting_.BeginStep(); }
   void InterpolateRow(int row, float* values) override;
   void EndStep() override { weighting_.EndStep(); }
   float InterpolateAt(const Locality& locality) const override;

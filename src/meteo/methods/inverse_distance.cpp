@@ -21,7 +21,17 @@ InverseDistance::InverseDistance(const MethodContext& context, const StationFile
 
 void InverseDistance::ShareWeights(SharedStationWeights& shared) {
   shared_ = &shared.For(raster_, frame_, falloff_);
-  shared_->AddUser();
+  user_ = shared_->AddUser(file_);
+}
+
+bool InverseDistance::TakesSharedSums() const { return shared_ != nullptr && shared_->IsShared(); }
+
+void InverseDistance::BeginStep() {
+  if (TakesSharedSums()) shared_->BeginWalk(user_);
+}
+
+void InverseDistance::EndStep() {
+  if (TakesSharedSums()) shared_->EndWalk(user_);
 }
 
 /// A high power of a distance in metres, or a negative one, takes weights out of the range of a
@@ -129,46 +139,17 @@ void InverseDistance::OverSpan(int row, RowExtent span, float* values) const {
                span.size(), values + span.first);
 }
 
-/// The same sums as Average, of weights computed beforehand. While every station has a value, the
-/// sums of their weights come with the weights. The stations pass over blocks of cells that are
-/// large enough for the additions of different cells to overlap.
-ZORAVI_VECTORISED void InverseDistance::AverageRow(int row, const RowOfWeights& weights,
-                                                   float* values) const {
-  const int stride = shared_->stride();
-  const int station_count = file_.stations().size();
-  bool all_valid = true;
-  for (int k = 0; k < station_count; ++k) all_valid &= file_.IsValid(k);
-  for (const RowExtent span : raster_.spans(row)) {
-    for (int first = span.first; first <= span.last; first += kRowBlock) {
-      const int size = std::min(kRowBlock, span.last - first + 1);
-      float weight_sums[kRowBlock];
-      double value_sums[kRowBlock];
-      std::fill_n(value_sums, kRowBlock, 0.0);
-      if (all_valid) {
-        std::copy_n(weights.sums.data() + first, kRowBlock, weight_sums);
-      } else {
-        std::fill_n(weight_sums, kRowBlock, 0.F);
-      }
-      for (int k = 0; k < station_count; ++k) {
-        if (!file_.IsValid(k)) continue;
-        const double* weight =
-            weights.weights.data() + static_cast<std::ptrdiff_t>(k) * stride + first;
-        const double value = file_.values()[k];
-        for (int i = 0; i < kRowBlock; ++i) value_sums[i] += weight[i] * value;
-        if (all_valid) continue;
-        for (int i = 0; i < kRowBlock; ++i) {
-          weight_sums[i] = static_cast<float>(weight_sums[i] + weight[i]);
-        }
-      }
-      Finish(weight_sums, value_sums, (*frame_.cells.x)[row] + first,
-             (*frame_.cells.y)[row] + first, size, values + first);
-    }
-  }
-}
-
 void InverseDistance::OverRow(int row, float* values) const {
-  if (shared_ != nullptr && shared_->IsShared()) return AverageRow(row, shared_->Row(row), values);
-  for (const RowExtent span : raster_.spans(row)) OverSpan(row, span, values);
+  if (!TakesSharedSums()) {
+    for (const RowExtent span : raster_.spans(row)) OverSpan(row, span, values);
+    return;
+  }
+  const StationWeights::Sums sums = shared_->SumsOf(user_, row);
+  for (const RowExtent span : raster_.spans(row)) {
+    const int first = span.first;
+    Finish(sums.weights + first, sums.values + first, (*frame_.cells.x)[row] + first,
+           (*frame_.cells.y)[row] + first, span.size(), values + first);
+  }
 }
 
 InverseDistanceMethod::InverseDistanceMethod(const MethodContext& context,
@@ -179,6 +160,8 @@ InverseDistanceMethod::InverseDistanceMethod(const MethodContext& context,
       messages_(context.run.meteo_messages ? context.run.raster.rows() + 1 : 0) {
   weighting_.ShareWeights(context.shared_weights);
 }
+
+void InverseDistanceMethod::BeginStep() { weighting_.BeginStep(); }
 
 void InverseDistanceMethod::InterpolateRow(int row, float* values) {
   weighting_.OverRow(row, values);
@@ -196,6 +179,7 @@ void InverseDistanceMethod::NoteCellsOutOfReach(int row, const float* values) {
 }
 
 void InverseDistanceMethod::EndStep() {
+  weighting_.EndStep();
   for (std::string& lines : messages_) {
     context_.run.out << lines;
     lines.clear();

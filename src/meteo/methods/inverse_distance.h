@@ -17,6 +17,9 @@ class InverseDistance {
 
   /// Takes the weights from those that variables with stations at the same places share.
   void ShareWeights(SharedStationWeights& shared);
+  /// Around each walk over the rows.
+  void BeginStep();
+  void EndStep();
 
   /// `position` is one of the stations' frame.
   float At(Position position) const;
@@ -34,7 +37,7 @@ class InverseDistance {
   template <int kCount>
   void Average(const double* x, const double* y, int count, float* means) const;
   void AverageCells(const float* x, const float* y, int count, float* means) const;
-  void AverageRow(int row, const RowOfWeights& weights, float* values) const;
+  bool TakesSharedSums() const;
 
   const Raster& raster_;
   const InterpolatorSettings& settings_;
@@ -42,6 +45,7 @@ class InverseDistance {
   const StationFile& file_;
   Falloff falloff_;
   StationWeights* shared_ = nullptr;
+  int user_ = 0;  // of the shared weights
 };
 
 class InverseDistanceMethod final : public Method {
@@ -49,6 +53,7 @@ class InverseDistanceMethod final : public Method {
   /// `message_start` opens the line about a cell that has no station within reach.
   InverseDistanceMethod(const MethodContext& context, std::string_view message_start);
 
+  void BeginStep() override;
   void InterpolateRow(int row, float* values) override;
   void EndStep() override;
   float InterpolateAt(const Locality& locality) const override;

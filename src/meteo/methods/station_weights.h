@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "framework/grid/walk.h"
+#include "meteo/inputs/station_file.h"
 #include "meteo/interpolator_settings.h"
 #include "meteo/methods/station_frame.h"
 
@@ -41,39 +43,51 @@ struct Falloff {
 
 /// Cells and stations are taken a batch at a time, which fits into the vector registers.
 inline constexpr int kWeightBatch = 32;
-/// The weights of a row are added up in blocks of this many cells, which may reach beyond the row.
-inline constexpr int kRowBlock = 64;
-static_assert(kRowBlock >= kWeightBatch);
 
-/// The weights of all stations at the cells of one row, in the room of one thread.
-struct RowOfWeights {
+/// The sums that the users of shared weights take for the cells of one row, in the room of one
+/// thread.
+struct RowOfSums {
   int row = 0;  // none yet
-  std::vector<double> weights;
-  /// By column: the weights of all stations added up in their order, in a float as a mean adds
-  /// them, for the records in which every station has a value.
-  std::vector<float> sums;
+  std::uint64_t walk = 0;
+  std::vector<double> block_weights;  // by station, at a block of cells
+  std::vector<double> values;         // by user: its valid stations' values, weighted, by column
+  std::vector<float> weights;  // by user: their weights, added up in a float as a mean adds them
+  std::vector<int> weights_of;  // by user: the one whose weight sums it takes, having the same valid
+                                // stations
 };
 
-/// The weights of all stations at the cells of a row. They depend on nothing but the places, so the
-/// variables whose stations stand at the same places, and whose weights fall off alike, share them
-/// in a walk over the rows: the first to reach a row computes its weights, and the others read
-/// them.
+/// The weights of the stations at the cells depend on nothing but the places, so the variables
+/// whose stations stand at the same places, and whose weights fall off alike, share them. In a walk
+/// over the rows, the first of them to reach a row computes the weights a block of cells at a time
+/// and, while they are in the cache, the sums of every variable of the walk; the others read theirs.
+/// Variables with the same valid stations share the sums of the weights too.
 class StationWeights {
  public:
+  /// The sums of a user at the cells of a row, by column.
+  struct Sums {
+    const double* values;
+    const float* weights;
+  };
+
   StationWeights(const Raster& raster, const StationFrame& frame, const Falloff& falloff);
 
   bool Fits(const StationFrame& frame, const Falloff& falloff) const;
-  /// Once a second variable uses them, each thread gets room for the weights of a row.
-  void AddUser();
+  /// Registers a variable at set-up; returns its number. Once a second one comes, each thread gets
+  /// room for the sums of a row.
+  int AddUser(const StationFile& file);
   bool IsShared() const { return rows_.has_value(); }
 
-  /// The weight of station k at a column of `row` is at [k * stride() + column], and a block that
-  /// begins in the row's spans may read on beyond them. Called from the parallel walk.
-  const RowOfWeights& Row(int row);
-  int stride() const { return stride_; }
+  /// A user that takes its sums in the next walk over the rows says so before it begins, and when
+  /// it has ended.
+  void BeginWalk(int user);
+  void EndWalk(int user);
+  /// Called from the parallel walk, for a user of the walk.
+  Sums SumsOf(int user, int row);
 
  private:
-  void Fill(int row, RowOfWeights& weights) const;
+  void SumRow(int row, RowOfSums& sums) const;
+  void FindSharedWeightSums(RowOfSums& sums) const;
+  void AddBlock(int user, int first, RowOfSums& sums) const;
 
   const Raster& raster_;
   std::vector<Position> stations_;
@@ -81,8 +95,10 @@ class StationWeights {
   CellPositions cells_;
   Falloff falloff_;
   int stride_;
-  int users_ = 0;
-  std::optional<PerThread<RowOfWeights>> rows_;
+  std::vector<const StationFile*> users_;
+  std::vector<int> walking_;  // the users of the current walk
+  std::uint64_t walk_ = 0;
+  std::optional<PerThread<RowOfSums>> rows_;
 };
 
 /// The weights that the variables of a run share.
