@@ -106,8 +106,8 @@ void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
     return true;
   };
   for (auto user = walking_.begin(); user != walking_.end(); ++user) {
-    const auto same = std::find_if(walking_.begin(), user,
-                                   [&](int earlier) { return same_valid_stations(earlier, *user); });
+    const auto same = std::find_if(
+        walking_.begin(), user, [&](int earlier) { return same_valid_stations(earlier, *user); });
     sums.weights_of[*user] = *same;
   }
 }

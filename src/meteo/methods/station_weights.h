@@ -51,16 +51,16 @@ struct RowOfSums {
   std::uint64_t walk = 0;
   std::vector<double> block_weights;  // by station, at a block of cells
   std::vector<double> values;         // by user: its valid stations' values, weighted, by column
-  std::vector<float> weights;  // by user: their weights, added up in a float as a mean adds them
-  std::vector<int> weights_of;  // by user: the one whose weight sums it takes, having the same valid
-                                // stations
+  std::vector<float> weights;   // by user: their weights, added up in a float as a mean adds them
+  std::vector<int> weights_of;  // by user: the one whose weight sums it takes, having the same
+                                // valid stations
 };
 
 /// The weights of the stations at the cells depend on nothing but the places, so the variables
 /// whose stations stand at the same places, and whose weights fall off alike, share them. In a walk
 /// over the rows, the first of them to reach a row computes the weights a block of cells at a time
-/// and, while they are in the cache, the sums of every variable of the walk; the others read theirs.
-/// Variables with the same valid stations share the sums of the weights too.
+/// and, while they are in the cache, the sums of every variable of the walk; the others read
+/// theirs. Variables with the same valid stations share the sums of the weights too.
 class StationWeights {
  public:
   /// The sums of a user at the cells of a row, by column.
