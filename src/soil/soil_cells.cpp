@@ -138,10 +138,8 @@ void SoilCells::BalanceCells(int row, std::span<const SoilSubbasin> subbasins,
   }
 
   parts_.flow_times.SumRow(row, fluxes.direct_runoff);
-  interflow_.SumRow(row, fluxes.interflow);
-  deficit_.SumRow(row, fluxes.deficit);
-  recharge_.SumRow(row, fluxes.recharge);
-  leakage_.SumRow(row, fluxes.leakage);
+  ZoneSums::SumRows(row, interflow_, fluxes.interflow, deficit_, fluxes.deficit);
+  ZoneSums::SumRows(row, recharge_, fluxes.recharge, leakage_, fluxes.leakage);
   parts_.statistics.SumRow(row, inputs, grids);
   grids.TakeRow(row);
 }

@@ -7,9 +7,7 @@ std::array<Result*, 8> SoilGrids::Recorded() {
           &direct_runoff,     &interflow,       &inactive_filling, &inactive_capacity};
 }
 
-void SoilGrids::TakeRow(int row) {
-  for (Result* grid : Recorded()) grid->SumRow(row);
-}
+void SoilGrids::TakeRow(int row) { SumRowOfEach(row, Recorded()); }
 
 void SoilGrids::Record(const ModelDate& date) {
   for (Result* grid : Recorded()) grid->Record(date);

@@ -1,6 +1,7 @@
 #include "framework/grid/zones.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
@@ -8,31 +9,70 @@
 namespace zoravi {
 namespace {
 
-/// Adds term(column) over a span in a fixed number of interleaved partial sums, which vector
-/// instructions of any width compute alike.
-template <typename Term>
-double SumOverSpan(RowExtent span, Term term) {
-  constexpr int kLanes = 16;
-  std::array<double, kLanes> lanes{};
-  std::ptrdiff_t column = span.first;
-  for (; column + kLanes - 1 <= span.last; column += kLanes) {
-#pragma omp simd
-    for (int lane = 0; lane < kLanes; ++lane) lanes[lane] += term(column + lane);
-  }
-  double rest = 0;
-  for (; column <= span.last; ++column) rest += term(column);
+constexpr int kLanes = 16;
+
+/// Adds up partial sums in a fixed order, with what is left over after them.
+double AddLanes(std::array<double, kLanes>& lanes, double rest) {
   for (int lane = 0; lane < 8; ++lane) lanes[lane] += lanes[lane + 8];
   for (int lane = 0; lane < 4; ++lane) lanes[lane] += lanes[lane + 4];
   return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]) + rest;
 }
 
+/// Adds term(quantity, column) over a span for each quantity, in a fixed number of interleaved
+/// partial sums, which vector instructions of any width compute alike. Each quantity keeps its own
+/// order of additions; those of several quantities overlap in the processor.
+template <int kQuantities, typename Term>
+std::array<double, kQuantities> SumOverSpan(RowExtent span, Term term) {
+  std::array<std::array<double, kLanes>, kQuantities> lanes{};
+  std::ptrdiff_t column = span.first;
+  for (; column + kLanes - 1 <= span.last; column += kLanes) {
+    for (int quantity = 0; quantity < kQuantities; ++quantity) {
+#pragma omp simd
+      for (int lane = 0; lane < kLanes; ++lane) {
+        lanes[quantity][lane] += term(quantity, column + lane);
+      }
+    }
+  }
+  std::array<double, kQuantities> rests{};
+  for (; column <= span.last; ++column) {
+    for (int quantity = 0; quantity < kQuantities; ++quantity) {
+      rests[quantity] += term(quantity, column);
+    }
+  }
+  std::array<double, kQuantities> sums{};
+  for (int quantity = 0; quantity < kQuantities; ++quantity) {
+    sums[quantity] = AddLanes(lanes[quantity], rests[quantity]);
+  }
+  return sums;
+}
+
+template <int kQuantities>
+void SumSpansOf(std::span<const ZoneSpan> spans, std::array<const float*, kQuantities> values,
+                const float* weights, std::array<double*, kQuantities> slots) {
+  const auto plain = [=](int quantity, std::ptrdiff_t column) {
+    return double{values[quantity][column]};
+  };
+  const auto weighted = [=](int quantity, std::ptrdiff_t column) {
+    return plain(quantity, column) * weights[column];
+  };
+  for (const ZoneSpan& span : spans) {
+    const std::array<double, kQuantities> sums =
+        weights ? SumOverSpan<kQuantities>(span, weighted) : SumOverSpan<kQuantities>(span, plain);
+    for (int quantity = 0; quantity < kQuantities; ++quantity) {
+      slots[quantity][span.slot] += sums[quantity];
+    }
+  }
+}
+
 ZORAVI_VECTORISED void SumSpans(std::span<const ZoneSpan> spans, const float* values,
                                 const float* weights, double* slots) {
-  const auto plain = [=](std::ptrdiff_t column) { return double{values[column]}; };
-  const auto weighted = [=](std::ptrdiff_t column) { return plain(column) * weights[column]; };
-  for (const ZoneSpan& span : spans) {
-    slots[span.slot] += weights ? SumOverSpan(span, weighted) : SumOverSpan(span, plain);
-  }
+  SumSpansOf<1>(spans, {values}, weights, {slots});
+}
+
+ZORAVI_VECTORISED void SumSpansOfTwo(std::span<const ZoneSpan> spans,
+                                     std::array<const float*, 2> values, const float* weights,
+                                     std::array<double*, 2> slots) {
+  SumSpansOf<2>(spans, values, weights, slots);
 }
 
 }  // namespace
@@ -113,10 +153,31 @@ void ZoneMap::MapRow(const Raster& raster, int row, const std::function<int(Cell
 ZoneSums::ZoneSums(const ZoneMap& map)
     : map_(&map), slots_(map.slot_zones_.size()), totals_(map.zone_count()) {}
 
-void ZoneSums::SumRow(int row, const float* values) {
+void ZoneSums::ClearRow(int row) {
   std::fill(slots_.begin() + map_->row_slots_[row], slots_.begin() + map_->row_slots_[row + 1], 0);
+}
+
+const float* ZoneSums::RowWeights(int row) const {
   const Grid& weights = map_->cell_weights_;
-  SumSpans(map_->spans(row), values, weights.empty() ? nullptr : weights[row], slots_.data());
+  return weights.empty() ? nullptr : weights[row];
+}
+
+void ZoneSums::SumRow(int row, const float* values) {
+  ClearRow(row);
+  SumSpans(map_->spans(row), values, RowWeights(row), slots_.data());
+}
+
+void ZoneSums::SumRows(int row, ZoneSums& first, const float* first_values, ZoneSums& second,
+                       const float* second_values) {
+  if (first.map_ != second.map_) {
+    first.SumRow(row, first_values);
+    second.SumRow(row, second_values);
+    return;
+  }
+  first.ClearRow(row);
+  second.ClearRow(row);
+  SumSpansOfTwo(first.map_->spans(row), {first_values, second_values}, first.RowWeights(row),
+                {first.slots_.data(), second.slots_.data()});
 }
 
 // Each zone's sum is a chain of additions of its own, from north to south, which the processor

@@ -98,10 +98,17 @@ class ZoneSums {
 
   /// Takes the values of a row, indexed by column, in place of those it had before.
   void SumRow(int row, const float* values);
+  /// The same for the rows of two quantities, which go along the spans together when both have
+  /// the same map. That is faster than one after the other, and gives the same sums.
+  static void SumRows(int row, ZoneSums& first, const float* first_values, ZoneSums& second,
+                      const float* second_values);
   /// The totals by zone, valid until the next call.
   std::span<const ZoneTotal> Collect();
 
  private:
+  void ClearRow(int row);
+  const float* RowWeights(int row) const;
+
   const ZoneMap* map_;
   std::vector<double> slots_;
   std::vector<ZoneTotal> totals_;

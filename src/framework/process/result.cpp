@@ -26,6 +26,26 @@ Result::Result(RunContext& run, std::string_view owner, ResultDescription descri
       statistic_(*grid_, description.settings.statistic, description.heading,
                  description.zones ? *description.zones : run.zones, run) {}
 
+void GridStatistic::SumRows(int row, GridStatistic& first, GridStatistic& second) {
+  ZoneSums::SumRows(row, *first.sums_, (*first.grid_)[row], *second.sums_, (*second.grid_)[row]);
+}
+
+void SumRowOfEach(int row, std::span<Result* const> results) {
+  GridStatistic* unpaired = nullptr;
+  for (Result* result : results) {
+    GridStatistic& statistic = result->statistic();
+    if (!statistic.IsActive()) continue;
+    if (unpaired == nullptr) {
+      unpaired = &statistic;
+      continue;
+    }
+    GridStatistic::SumRows(row, *unpaired, statistic);
+    unpaired = nullptr;
+  }
+  if (unpaired != nullptr) unpaired->SumRow(row);
+  for (Result* result : results) result->TakeRow(row);
+}
+
 void Result::Record(const ModelDate& date) {
   statistic_.Record(date);
   output_.Record(date);
@@ -35,9 +55,7 @@ void ResultList::Add(std::initializer_list<Result*> results) {
   results_.insert(results_.end(), results);
 }
 
-void ResultList::SumRow(int row) {
-  for (Result* result : results_) result->SumRow(row);
-}
+void ResultList::SumRow(int row) { SumRowOfEach(row, results_); }
 
 void ResultList::Record(const ModelDate& date) {
   for (Result* result : results_) result->Record(date);

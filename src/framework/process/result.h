@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class GridStatistic {
   void SumRow(int row) {
     if (sums_) sums_->SumRow(row, (*grid_)[row]);
   }
+  /// The same for two statistics at once; see ZoneSums::SumRows.
+  static void SumRows(int row, GridStatistic& first, GridStatistic& second);
+  bool IsActive() const { return sums_.has_value(); }
   /// Ends the step, after the walk.
   void Record(const ModelDate& date) {
     if (sums_) statistic_.CloseStep(date, sums_->Collect());
@@ -63,6 +67,7 @@ class Result {
   }
   /// The same for the write code alone, for a row that the statistic does not count.
   void TakeRow(int row) { output_.TakeRow(row); }
+  GridStatistic& statistic() { return statistic_; }
   /// See GridOutput.
   void KeepTakenRows() { output_.KeepTakenRows(); }
   /// Ends the step of the statistic and writes the grid files that are due.
@@ -74,6 +79,9 @@ class Result {
   Grid* grid_;
   GridStatistic statistic_;
 };
+
+/// Takes a row of each result, as Result::SumRow does; the statistics two at a time.
+void SumRowOfEach(int row, std::span<Result* const> results);
 
 /// Results that are computed in one walk, in the order in which they are recorded and flushed.
 class ResultList {

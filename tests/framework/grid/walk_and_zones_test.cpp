@@ -50,6 +50,49 @@ TEST(ZoneSums, MatchAPlainSumAndDoNotDependOnTheThreadCount) {
   EXPECT_EQ(sum_with(7), serial);
 }
 
+// Two quantities that go along the spans together must each keep the bits of a sum of its own, on
+// a shared map and on maps of their own alike.
+TEST(ZoneSums, SummedInPairsKeepTheBitsOfEachSumAlone) {
+  Rows weights(120, std::vector<float>(150, 0.75));
+  TestRun run(StripedZones(), weights);
+  const Raster& raster = run.context.raster;
+  const ZoneMap& shared = run.context.zones.map;
+  const ZoneMap halves(
+      raster, 2, [](Cell cell) { return cell.column <= 70 ? 0 : 1; }, nullptr);
+
+  Grid first = raster.NewGrid();
+  Grid second = raster.NewGrid();
+  std::vector<long double> expected(3);
+  ForEachValidCellInOrder(raster, [&](Cell cell) {
+    first[cell] = std::exp(std::sin(static_cast<float>(cell.row * cell.column)) * 20);
+    second[cell] = std::exp(std::cos(static_cast<float>(cell.row + cell.column)) * 10);
+    expected[static_cast<int>(raster.zone_grid()[cell])] += second[cell] * 0.75L;
+  });
+  const auto totals = [](ZoneSums& sums) {
+    std::vector<double> sums_of_zones;
+    for (const ZoneTotal& total : sums.Collect()) sums_of_zones.push_back(total.sum);
+    return sums_of_zones;
+  };
+  const auto alone = [&](const ZoneMap& map, const Grid& values) {
+    ZoneSums sums(map);
+    ForEachRow(raster, [&](int row) { sums.SumRow(row, values[row]); });
+    return totals(sums);
+  };
+
+  for (const ZoneMap* second_map : {&shared, &halves}) {
+    ZoneSums first_sums(shared);
+    ZoneSums second_sums(*second_map);
+    ForEachRow(raster, [&](int row) {
+      ZoneSums::SumRows(row, first_sums, first[row], second_sums, second[row]);
+    });
+    EXPECT_EQ(totals(first_sums), alone(shared, first));
+    EXPECT_EQ(totals(second_sums), alone(*second_map, second));
+    if (second_map != &shared) continue;
+    const std::vector<double> paired = totals(second_sums);
+    for (int zone = 0; zone < 3; ++zone) EXPECT_NEAR(paired[zone] / expected[zone], 1, 1e-13);
+  }
+}
+
 TEST(Walk, ThrowsTheFailureOfTheNorthernmostRow) {
   TestRun run(StripedZones());
   ExpectError(
