@@ -70,19 +70,31 @@ void PenmanMonteithLayers::SplitTemperature(int row, const RadiationRow& light) 
   });
 }
 
+/// The wind meets the highest layer that is present: where the layers above it are absent, the one
+/// below them is the top of the vegetation. Where none is present, the first layer is the top.
 void PenmanMonteithLayers::FindLayers(int row, Columns& columns) const {
   const float nodata = raster_.nodata();
+  const float* first_roughnesses = inputs_.vegetation[0].roughness_length[row];
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
-    columns.top_layer[cell.column] = 1;
-    columns.lowest_layer[cell.column] = 1;
+    const int column = cell.column;
+    columns.top_layer[column] = 1;
+    columns.lowest_layer[column] = 1;
+    columns.top_roughness[column] = first_roughnesses[column];
   });
   for (int layer = results_.layer_count(); layer >= 1; --layer) {
-    const Grid& landuse = inputs_.vegetation[layer - 1].landuse;
+    const VegetationLayer& vegetation = inputs_.vegetation[layer - 1];
+    const float* landuses = vegetation.landuse[row];
+    const float* roughnesses = vegetation.roughness_length[row];
     ForEachIndependentCell(raster_, row, [&](Cell cell) {
-      int& top = columns.top_layer[cell.column];
-      top = landuse[cell] > nodata ? layer : top;
-      int& lowest = columns.lowest_layer[cell.column];
-      lowest = std::max(lowest, landuse[cell] > nodata ? layer : 0);
+      const int column = cell.column;
+      const bool is_present = landuses[column] > nodata;
+      const float roughness = roughnesses[column];
+      int& top = columns.top_layer[column];
+      top = is_present ? layer : top;
+      int& lowest = columns.lowest_layer[column];
+      lowest = std::max(lowest, is_present ? layer : 0);
+      float& top_roughness = columns.top_roughness[column];
+      top_roughness = is_present ? roughness : top_roughness;
     });
   }
   FindWater(row, columns);
@@ -104,18 +116,7 @@ void PenmanMonteithLayers::FindWater(int row, Columns& columns) const {
   });
 }
 
-/// The wind meets the highest layer that is present: where the layers above it are absent, the one
-/// below them is the top of the vegetation.
 void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
-  for (int layer = results_.layer_count(); layer >= 1; --layer) {
-    const float* roughnesses = inputs_.vegetation[layer - 1].roughness_length[row];
-    ForEachIndependentCell(raster_, row, [&](Cell cell) {
-      const int column = cell.column;
-      const float roughness = roughnesses[column];
-      float& top = columns.top_roughness[column];
-      top = columns.top_layer[column] == layer ? roughness : top;
-    });
-  }
   const float water_roughness = inputs_.lakes.roughness_length;
   const float* wind_speeds = (*inputs_.wind_speed)[row];
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
