@@ -1,6 +1,7 @@
 #include "meteo/methods/station_weights.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/base/vectorised.h"
 
@@ -22,6 +23,52 @@ namespace {
 
 /// The cells whose weights are in the cache at once; a block may reach beyond the end of its row.
 constexpr int kRowBlock = 64;
+
+/// Four numbers that the processor adds at once. Each lane keeps the rounding of its own.
+using FourDoubles = double __attribute__((vector_size(4 * sizeof(double))));
+using FourFloats = float __attribute__((vector_size(4 * sizeof(float))));
+
+/// The cells whose sums stay in the registers while the stations pass.
+constexpr int kVectors = 8;
+constexpr int kPart = 4 * kVectors;
+static_assert(kRowBlock % kPart == 0);
+
+/// Adds the weighted values of the valid stations of a user, in their order, at a part of a block.
+void AddValues(const StationFile& file, const double* block_weights, double* value_sums) {
+  FourDoubles sums[kVectors] = {};
+  for (int k = 0; k < file.stations().size(); ++k) {
+    if (!file.IsValid(k)) continue;
+    const double* weights = block_weights + static_cast<std::size_t>(k) * kRowBlock;
+    const double value = file.values()[k];
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) {
+      FourDoubles weight;
+      std::memcpy(&weight, weights + 4 * v, sizeof weight);
+      sums[v] += weight * value;
+    }
+  }
+  std::memcpy(value_sums, sums, sizeof sums);
+}
+
+/// Adds the weights of the valid stations of a user, in their order, and rounds the sum to a float
+/// after each addition, as a mean without shared weights does; a double holds that float exactly.
+void AddWeights(const StationFile& file, const double* block_weights, float* weight_sums) {
+  FourDoubles sums[kVectors] = {};
+  for (int k = 0; k < file.stations().size(); ++k) {
+    if (!file.IsValid(k)) continue;
+    const double* weights = block_weights + static_cast<std::size_t>(k) * kRowBlock;
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) {
+      FourDoubles weight;
+      std::memcpy(&weight, weights + 4 * v, sizeof weight);
+      sums[v] = __builtin_convertvector(__builtin_convertvector(sums[v] + weight, FourFloats),
+                                        FourDoubles);
+    }
+  }
+  for (int v = 0; v < kVectors; ++v) {
+    for (int i = 0; i < 4; ++i) weight_sums[4 * v + i] = static_cast<float>(sums[v][i]);
+  }
+}
 
 }  // namespace
 
@@ -112,38 +159,18 @@ void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
   }
 }
 
-/// Each user adds its valid stations in their order, the first of them to sums of 0. The stations
-/// pass over the whole block, so that the additions of different cells overlap. A float sum of
-/// weights is kept in a double, which holds it exactly, so that the loop need not pack floats.
+/// Each user adds its valid stations in their order. A part of the block keeps its sums in the
+/// vector registers while the stations pass.
 void StationWeights::AddBlock(int user, int first, RowOfSums& sums) const {
   const StationFile& file = *users_[user];
-  const bool adds_weights = sums.weights_of[user] == user;
-  double value_sums[kRowBlock];
-  double weight_sums[kRowBlock];
-  bool has_sums = false;
-  for (int k = 0; k < static_cast<int>(stations_.size()); ++k) {
-    if (!file.IsValid(k)) continue;
-    const double* weight = sums.block_weights.data() + static_cast<std::size_t>(k) * kRowBlock;
-    const double value = file.values()[k];
-    if (!has_sums) {
-      for (int i = 0; i < kRowBlock; ++i) value_sums[i] = 0.0 + weight[i] * value;
-      for (int i = 0; i < kRowBlock; ++i) weight_sums[i] = static_cast<float>(0.0 + weight[i]);
-      has_sums = true;
-      continue;
-    }
-    for (int i = 0; i < kRowBlock; ++i) value_sums[i] += weight[i] * value;
-    if (!adds_weights) continue;
-    for (int i = 0; i < kRowBlock; ++i) {
-      weight_sums[i] = static_cast<float>(weight_sums[i] + weight[i]);
-    }
-  }
-  if (!has_sums) {
-    std::fill_n(value_sums, kRowBlock, 0.0);
-    std::fill_n(weight_sums, kRowBlock, 0.0);
-  }
   const std::size_t start = static_cast<std::size_t>(user) * stride_ + first;
-  std::copy_n(value_sums, kRowBlock, sums.values.data() + start);
-  if (adds_weights) std::copy_n(weight_sums, kRowBlock, sums.weights.data() + start);
+  for (int part = 0; part < kRowBlock; part += kPart) {
+    const double* block_weights = sums.block_weights.data() + part;
+    AddValues(file, block_weights, sums.values.data() + start + part);
+    if (sums.weights_of[user] == user) {
+      AddWeights(file, block_weights, sums.weights.data() + start + part);
+    }
+  }
 }
 
 StationWeights& SharedStationWeights::For(const Raster& raster, const StationFrame& frame,
