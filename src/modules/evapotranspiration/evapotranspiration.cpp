@@ -113,12 +113,14 @@ void Evapotranspiration::BeginPotentialStep(const ModelDate& date) {
 void Evapotranspiration::ComputePotentialRow(int row) {
   RadiationRow& light = light_.Local();
   radiation_.ComputeRow(row, light);
-  ClearRow(row);
   if (penman_monteith_) {
     penman_monteith_->ComputeRow(row, light);
   } else {
+    ClearRow(row);
     ApplyDailyMethod(row, potential_step_.date, potential_step_.daylight, light);
   }
+  // Otherwise the evaporation of the snow starts from 0 on its own.
+  if (solid_snow_ == nullptr) ClearSnowEvaporation(row);
   results_.of_potential_step.SumRow(row);
 }
 
@@ -130,7 +132,11 @@ void Evapotranspiration::ClearRow(int row) {
   };
   // The real evaporation is written anew in every step.
   for (auto& layer : results_.layers) clear({&layer.potential, &layer.wet_canopy});
-  clear({&results_.potential_evaporation, &results_.snow_evaporation});
+  clear({&results_.potential_evaporation});
+}
+
+void Evapotranspiration::ClearSnowEvaporation(int row) {
+  ForEachValidCell(raster(), row, [&](Cell cell) { results_.snow_evaporation[cell] = 0; });
 }
 
 /// These methods have one layer, and the same demand for dry and for wet leaves.

@@ -66,6 +66,7 @@ class Evapotranspiration : public ProcessModule {
   void BeginPotentialStep(const ModelDate& date);
   void ComputePotentialRow(int row);
   void ClearRow(int row);
+  void ClearSnowEvaporation(int row);
   void ApplyDailyMethod(int row, const ModelDate& date, const Daylight& daylight,
                         const RadiationRow& light);
 

@@ -13,6 +13,10 @@ namespace {
 /// A smaller part of a step is left out.
 constexpr double kShortestPart = 0.01;
 
+/// A sum before a part of the step adds to it: 0 in the first part, so that the sums of the last
+/// step need no clearing.
+float SumBefore(bool is_first, float sum) { return KeepIf(!is_first, sum); }
+
 }  // namespace
 
 PenmanMonteithLayers::Columns::Columns(int count)
@@ -140,8 +144,12 @@ void PenmanMonteithLayers::AddPart(int row, const RadiationRow& light, Columns& 
   const double fraction = kIsDay ? daylight_.day_fraction : daylight_.night_fraction;
   if (fraction < kShortestPart) return;
   const DayPart part{.is_day = kIsDay, .fraction = fraction, .minutes = step_minutes_ * fraction};
+  // The day or the night is long enough, as they fill the step.
+  const bool is_first = !kIsDay || daylight_.night_fraction < kShortestPart;
   FindAir(row, part, light, columns);
-  for (int layer = 1; layer <= results_.layer_count(); ++layer) AddLayer(row, part, layer, columns);
+  for (int layer = 1; layer <= results_.layer_count(); ++layer) {
+    AddLayer(row, part, is_first, layer, columns);
+  }
 }
 
 void PenmanMonteithLayers::FindAir(int row, DayPart part, const RadiationRow& light,
@@ -180,7 +188,8 @@ void PenmanMonteithLayers::FindAir(int row, DayPart part, const RadiationRow& li
   });
 }
 
-void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& columns) {
+void PenmanMonteithLayers::AddLayer(int row, DayPart part, bool is_first, int layer,
+                                    Columns& columns) {
   const VegetationLayer& vegetation = inputs_.vegetation[layer - 1];
   const float* leaf_area_indices = vegetation.leaf_area_index[row];
   const float* covers = vegetation.cover[row];
@@ -189,6 +198,7 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
   const float* soil_resistances = (*inputs_.soil_resistance)[row];
   EvapotranspirationResults::Layer& result = results_.layers[layer];
   const float nodata = raster_.nodata();
+  const bool soil_is_first = is_first && layer == 1;
 
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const int column = cell.column;
@@ -211,12 +221,16 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, int layer, Columns& c
     columns.energy[column] = energy.passed;
     columns.leaf_area_above[column] += leaf_area_index;
 
-    result.potential[cell] +=
-        KeepIf(is_present, PenmanMonteith(air, energy.absorbed, canopy_resistance));
-    result.wet_canopy[cell] +=
+    float& potential = result.potential[cell];
+    potential = SumBefore(is_first, potential) +
+                KeepIf(is_present, PenmanMonteith(air, energy.absorbed, canopy_resistance));
+    float& wet_canopy = result.wet_canopy[cell];
+    wet_canopy =
+        SumBefore(is_first, wet_canopy) +
         KeepIf(is_land, PenmanMonteith(air, energy.absorbed, wet_canopy_resistances[column]));
-    results_.potential_evaporation[cell] +=
-        KeepIf(has_soil, PenmanMonteith(air, energy.passed, soil_resistances[column]));
+    float& soil = results_.potential_evaporation[cell];
+    soil = SumBefore(soil_is_first, soil) +
+           KeepIf(has_soil, PenmanMonteith(air, energy.passed, soil_resistances[column]));
   });
 }
 
@@ -225,11 +239,13 @@ void PenmanMonteithLayers::AddUpLayers(int row) {
   EvapotranspirationResults::Layer& total = results_.layers[0];
   for (int layer = 1; layer <= results_.layer_count(); ++layer) {
     EvapotranspirationResults::Layer& result = results_.layers[layer];
+    const bool is_first = layer == 1;
     ForEachIndependentCell(raster_, row, [&](Cell cell) {
       result.potential[cell] = std::max(result.potential[cell], 0.F);
       result.wet_canopy[cell] = std::max(result.wet_canopy[cell], 0.F);
-      total.potential[cell] += result.potential[cell];
-      total.wet_canopy[cell] += result.wet_canopy[cell];
+      total.potential[cell] = SumBefore(is_first, total.potential[cell]) + result.potential[cell];
+      total.wet_canopy[cell] =
+          SumBefore(is_first, total.wet_canopy[cell]) + result.wet_canopy[cell];
     });
   }
   ForEachIndependentCell(raster_, row, [&](Cell cell) {

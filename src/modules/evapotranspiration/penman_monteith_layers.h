@@ -23,8 +23,8 @@ class PenmanMonteithLayers {
                        const EvapotranspirationInputs& inputs, EvapotranspirationResults& results);
 
   void BeginStep(const ModelDate& date, const Daylight& daylight);
-  /// Adds to the potential results of a row, which must be 0. Called from the parallel walk. In a
-  /// step of more than half a day it also turns the temperature inputs into those of day and night.
+  /// Sets the potential results of a row. Called from the parallel walk. In a step of more than
+  /// half a day it also turns the temperature inputs into those of day and night.
   void ComputeRow(int row, const RadiationRow& light);
 
  private:
@@ -55,7 +55,7 @@ class PenmanMonteithLayers {
   template <bool kIsDay>
   void AddPart(int row, const RadiationRow& light, Columns& columns);
   void FindAir(int row, DayPart part, const RadiationRow& light, Columns& columns) const;
-  void AddLayer(int row, DayPart part, int layer, Columns& columns);
+  void AddLayer(int row, DayPart part, bool is_first, int layer, Columns& columns);
   void AddUpLayers(int row);
   void ComputeRow(int row, const RadiationRow& light, Columns& columns);
 
