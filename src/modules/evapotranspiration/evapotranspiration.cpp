@@ -113,30 +113,32 @@ void Evapotranspiration::BeginPotentialStep(const ModelDate& date) {
 void Evapotranspiration::ComputePotentialRow(int row) {
   RadiationRow& light = light_.Local();
   radiation_.ComputeRow(row, light);
+  ClearRow(row);
   if (penman_monteith_) {
     penman_monteith_->ComputeRow(row, light);
   } else {
-    ClearRow(row);
     ApplyDailyMethod(row, potential_step_.date, potential_step_.daylight, light);
   }
-  // Otherwise the evaporation of the snow starts from 0 on its own.
-  if (solid_snow_ == nullptr) ClearSnowEvaporation(row);
   results_.of_potential_step.SumRow(row);
 }
 
+/// Only what nothing else writes anew in each step: Penman-Monteith starts its sums from 0, the
+/// evaporation of the snow does so where there is snow, and so does the real evaporation once a
+/// step has computed it, unless the soil model sets it.
 void Evapotranspiration::ClearRow(int row) {
-  const auto clear = [&](std::initializer_list<Result*> results) {
-    for (Result* result : results) {
-      ForEachValidCell(raster(), row, [&](Cell cell) { (*result)[cell] = 0; });
-    }
+  const auto clear = [&](Result& result) {
+    ForEachValidCell(raster(), row, [&](Cell cell) { result[cell] = 0; });
   };
-  // The real evaporation is written anew in every step.
-  for (auto& layer : results_.layers) clear({&layer.potential, &layer.wet_canopy});
-  clear({&results_.potential_evaporation});
-}
-
-void Evapotranspiration::ClearSnowEvaporation(int row) {
-  ForEachValidCell(raster(), row, [&](Cell cell) { results_.snow_evaporation[cell] = 0; });
+  for (auto& layer : results_.layers) {
+    if (!penman_monteith_) {
+      clear(layer.potential);
+      clear(layer.wet_canopy);
+    }
+    if (!computes_real_) clear(layer.real);
+  }
+  if (!penman_monteith_) clear(results_.potential_evaporation);
+  if (!computes_real_) clear(results_.real_evaporation);
+  if (solid_snow_ == nullptr) clear(results_.snow_evaporation);
 }
 
 /// These methods have one layer, and the same demand for dry and for wet leaves.

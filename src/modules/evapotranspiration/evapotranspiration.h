@@ -66,7 +66,6 @@ class Evapotranspiration : public ProcessModule {
   void BeginPotentialStep(const ModelDate& date);
   void ComputePotentialRow(int row);
   void ClearRow(int row);
-  void ClearSnowEvaporation(int row);
   void ApplyDailyMethod(int row, const ModelDate& date, const Daylight& daylight,
                         const RadiationRow& light);
 
@@ -84,6 +83,7 @@ class Evapotranspiration : public ProcessModule {
   std::vector<const Grid*> landuse_;  // from the top layer down; the daily methods may lack it
   std::vector<float> everywhere_;     // a row that then takes its place
   Grid* solid_snow_ = nullptr;        // mm
+  bool computes_real_ = false;        // a step has computed the real evaporation, as each one will
   /// mm per step; null without interception. That module is built later, so the first step looks.
   std::optional<const Grid*> interception_;
 

@@ -39,9 +39,14 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, Supply
       total[column] += result.real[cell];
     });
   }
-  AddInterceptionAndSnow(row);
+  // The total takes what the leaves and the snow lose before what the soil does.
+  const Grid* interception = *interception_;
+  const float* intercepted = interception ? (*interception)[row] : nullptr;
+  const float* from_snow = results_.snow_evaporation.grid()[row];
   ForEachIndependentCell(raster(), row, [&](Cell cell) {
     const int column = cell.column;
+    if (intercepted) total[column] += intercepted[column];
+    total[column] += from_snow[column];
     results_.real_evaporation[cell] = DrawFromSoil(
         !is_lake(column), results_.potential_evaporation[cell], capacity[column], storage[column]);
     total[column] += results_.real_evaporation[cell];
@@ -59,7 +64,11 @@ StepPart Evapotranspiration::RealStep(const ModelDate& date) {
                 EvaporateSoilAndLakes(row, supply_.Local());
                 results_.of_real_step.SumRow(row);
               },
-          .end = [this, &date] { results_.of_real_step.Record(date); }};
+          .end =
+              [this, &date] {
+                results_.of_real_step.Record(date);
+                computes_real_ = true;
+              }};
 }
 
 void Evapotranspiration::BeginRealStep(const ModelDate& date) {

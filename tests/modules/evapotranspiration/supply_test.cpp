@@ -120,5 +120,16 @@ TEST(SumRealET, AddsSnowAndInterceptionAndLeavesTheSoilAlone) {
   test.Expect({{"soil_storage", 0.7F}});
 }
 
+TEST(SumRealET, FindsTheRealEvaporationClearedByEveryPotentialStep) {
+  EvaporationRun test;
+  Evapotranspiration& module = test.Start();
+  for (int step = 0; step < 2; ++step) {
+    Set(test, {{"real_transpiration0", 2}, {"real_transpiration1", 2}, {"real_evaporation", 2}});
+    module.CalcPotentialET(kNoon);
+    test.Expect({{"real_transpiration0", 0}, {"real_transpiration1", 0}, {"real_evaporation", 0}});
+    module.SumRealET(kNoon);
+  }
+}
+
 }  // namespace
 }  // namespace zoravi::test
