@@ -138,9 +138,13 @@ void SoilCells::BalanceCells(int row, std::span<const SoilSubbasin> subbasins,
   }
 
   parts_.flow_times.SumRow(row, fluxes.direct_runoff);
-  ZoneSums::SumRows(row, interflow_, fluxes.interflow, deficit_, fluxes.deficit);
-  ZoneSums::SumRows(row, recharge_, fluxes.recharge, leakage_, fluxes.leakage);
-  parts_.statistics.SumRow(row, inputs, grids);
+  RowSumsInPairs pairs(row);
+  pairs.Add(interflow_, fluxes.interflow);
+  pairs.Add(deficit_, fluxes.deficit);
+  pairs.Add(recharge_, fluxes.recharge);
+  pairs.Add(leakage_, fluxes.leakage);
+  parts_.statistics.SumRow(pairs, inputs, grids);
+  pairs.Finish();
   grids.TakeRow(row);
 }
 

@@ -27,9 +27,11 @@ SoilStatistics::SoilStatistics(const SoilSettings& settings, const Zoning& subba
   add(files.deficit, "Saettigungsdefizit in mm je Zone  ");
 }
 
-void SoilStatistics::SumRow(int row, const SoilInputs& inputs, const SoilGrids& grids) {
+void SoilStatistics::SumRow(RowSumsInPairs& pairs, const SoilInputs& inputs,
+                            const SoilGrids& grids) {
+  const int row = pairs.row();
   const auto sum = [&](Series series, ZoneSums& sums, const Grid& grid) {
-    if (series_[series].IsActive()) sums.SumRow(row, grid[row]);
+    if (series_[series].IsActive()) pairs.Add(sums, grid[row]);
   };
   sum(kRootFilling, root_filling_, inputs.root_filling);
   sum(kUnsaturatedStore, unsaturated_store_, grids.unsaturated_store.grid());

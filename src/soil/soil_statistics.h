@@ -19,7 +19,7 @@ class SoilStatistics {
                  const std::string& module);
 
   /// Takes a row that has its stores for the step. Called from the parallel walk.
-  void SumRow(int row, const SoilInputs& inputs, const SoilGrids& grids);
+  void SumRow(RowSumsInPairs& pairs, const SoilInputs& inputs, const SoilGrids& grids);
   /// Ends the step. `runoff` includes that of the glacier subbasins.
   void Record(const ModelDate& date, std::span<const SoilSubbasin> subbasins,
               std::span<const float> runoff);

@@ -180,6 +180,21 @@ void ZoneSums::SumRows(int row, ZoneSums& first, const float* first_values, Zone
                 {first.slots_.data(), second.slots_.data()});
 }
 
+void RowSumsInPairs::Add(ZoneSums& sums, const float* values) {
+  if (waiting_ == nullptr) {
+    waiting_ = &sums;
+    waiting_values_ = values;
+    return;
+  }
+  ZoneSums::SumRows(row_, *waiting_, waiting_values_, sums, values);
+  waiting_ = nullptr;
+}
+
+void RowSumsInPairs::Finish() {
+  if (waiting_ != nullptr) waiting_->SumRow(row_, waiting_values_);
+  waiting_ = nullptr;
+}
+
 // Each zone's sum is a chain of additions of its own, from north to south, which the processor
 // keeps in a register.
 std::span<const ZoneTotal> ZoneSums::Collect() {

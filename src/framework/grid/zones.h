@@ -114,4 +114,22 @@ class ZoneSums {
   std::vector<ZoneTotal> totals_;
 };
 
+/// Takes rows of several quantities as they come, and sums them two at a time with
+/// ZoneSums::SumRows. It serves one row, in one call.
+class RowSumsInPairs {
+ public:
+  explicit RowSumsInPairs(int row) : row_(row) {}
+
+  int row() const { return row_; }
+  /// `sums` and `values` must stay until the pair is complete, or until Finish.
+  void Add(ZoneSums& sums, const float* values);
+  /// Sums the row that is left without a partner.
+  void Finish();
+
+ private:
+  int row_;
+  ZoneSums* waiting_ = nullptr;
+  const float* waiting_values_ = nullptr;
+};
+
 }  // namespace zoravi

@@ -26,23 +26,10 @@ Result::Result(RunContext& run, std::string_view owner, ResultDescription descri
       statistic_(*grid_, description.settings.statistic, description.heading,
                  description.zones ? *description.zones : run.zones, run) {}
 
-void GridStatistic::SumRows(int row, GridStatistic& first, GridStatistic& second) {
-  ZoneSums::SumRows(row, *first.sums_, (*first.grid_)[row], *second.sums_, (*second.grid_)[row]);
-}
-
 void SumRowOfEach(int row, std::span<Result* const> results) {
-  GridStatistic* unpaired = nullptr;
-  for (Result* result : results) {
-    GridStatistic& statistic = result->statistic();
-    if (!statistic.IsActive()) continue;
-    if (unpaired == nullptr) {
-      unpaired = &statistic;
-      continue;
-    }
-    GridStatistic::SumRows(row, *unpaired, statistic);
-    unpaired = nullptr;
-  }
-  if (unpaired != nullptr) unpaired->SumRow(row);
+  RowSumsInPairs pairs(row);
+  for (Result* result : results) result->statistic().SumRow(pairs);
+  pairs.Finish();
   for (Result* result : results) result->TakeRow(row);
 }
 

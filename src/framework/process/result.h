@@ -23,9 +23,10 @@ class GridStatistic {
   void SumRow(int row) {
     if (sums_) sums_->SumRow(row, (*grid_)[row]);
   }
-  /// The same for two statistics at once; see ZoneSums::SumRows.
-  static void SumRows(int row, GridStatistic& first, GridStatistic& second);
-  bool IsActive() const { return sums_.has_value(); }
+  /// The same, to be summed in a pair with another row.
+  void SumRow(RowSumsInPairs& pairs) {
+    if (sums_) pairs.Add(*sums_, (*grid_)[pairs.row()]);
+  }
   /// Ends the step, after the walk.
   void Record(const ModelDate& date) {
     if (sums_) statistic_.CloseStep(date, sums_->Collect());

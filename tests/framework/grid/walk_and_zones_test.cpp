@@ -91,6 +91,19 @@ TEST(ZoneSums, SummedInPairsKeepTheBitsOfEachSumAlone) {
     const std::vector<double> paired = totals(second_sums);
     for (int zone = 0; zone < 3; ++zone) EXPECT_NEAR(paired[zone] / expected[zone], 1, 1e-13);
   }
+
+  // Rows handed over one by one: the third has no partner and is summed alone.
+  std::vector<ZoneSums> handed(3, ZoneSums(shared));
+  ForEachRow(raster, [&](int row) {
+    RowSumsInPairs pairs(row);
+    pairs.Add(handed[0], first[row]);
+    pairs.Add(handed[1], second[row]);
+    pairs.Add(handed[2], first[row]);
+    pairs.Finish();
+  });
+  EXPECT_EQ(totals(handed[0]), alone(shared, first));
+  EXPECT_EQ(totals(handed[1]), alone(shared, second));
+  EXPECT_EQ(totals(handed[2]), alone(shared, first));
 }
 
 TEST(Walk, ThrowsTheFailureOfTheNorthernmostRow) {
