@@ -10,13 +10,14 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSnow(int row) {
   Grid& snow = *solid_snow_;
   Result& evaporation = results_.snow_evaporation;
 
-  ForEachIndependentCell(raster(), row, [&](Cell cell) { evaporation[cell] = 0; });
   for (int layer = 1; layer <= results_.layer_count(); ++layer) {
     const float* landuse = LanduseOf(layer, row);
     Result& demand = results_.layers[layer].potential;
+    const bool is_first = layer == 1;  // which starts the sum from 0
     ForEachIndependentCell(raster(), row, [&](Cell cell) {
       const bool applies = (landuse[cell.column] > nodata) & (snow[cell] > 0);
-      evaporation[cell] += EvaporateFreely(applies, demand[cell], snow[cell]);
+      const float before = KeepIf(!is_first, evaporation[cell]);
+      evaporation[cell] = before + EvaporateFreely(applies, demand[cell], snow[cell]);
     });
   }
   ForEachIndependentCell(raster(), row, [&](Cell cell) {
