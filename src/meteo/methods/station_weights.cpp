@@ -52,10 +52,12 @@ void AddValues(const StationFile& file, const double* block_weights, double* val
 
 /// Adds the weights of the valid stations of a user, in their order, and rounds the sum to a float
 /// after each addition, as a mean without shared weights does; a double holds that float exactly.
-void AddWeights(const StationFile& file, const double* block_weights, float* weight_sums) {
+template <typename IsValid>
+void AddWeights(int station_count, IsValid is_valid, const double* block_weights,
+                float* weight_sums) {
   FourDoubles sums[kVectors] = {};
-  for (int k = 0; k < file.stations().size(); ++k) {
-    if (!file.IsValid(k)) continue;
+  for (int k = 0; k < station_count; ++k) {
+    if (!is_valid(k)) continue;
     const double* weights = block_weights + static_cast<std::size_t>(k) * kRowBlock;
 #pragma GCC unroll 8
     for (int v = 0; v < kVectors; ++v) {
@@ -89,6 +91,7 @@ bool StationWeights::Fits(const StationFrame& frame, const Falloff& falloff) con
 int StationWeights::AddUser(const StationFile& file) {
   users_.push_back(&file);
   const auto users = static_cast<std::size_t>(users_.size());
+  if (users == 2) SumWeightsOfAllStations();
   if (users >= 2) {
     RowOfSums room;
     room.block_weights.resize(stations_.size() * kRowBlock);
@@ -115,34 +118,59 @@ StationWeights::Sums StationWeights::SumsOf(int user, int row) {
     sums.walk = walk_;
   }
   const auto start_of = [&](int number) { return static_cast<std::size_t>(number) * stride_; };
+  const int weights_of = sums.weights_of[user];
   return {.values = sums.values.data() + start_of(user),
-          .weights = sums.weights.data() + start_of(sums.weights_of[user])};
+          .weights = weights_of == kAllStations ? &all_stations_[start_of(row)]
+                                                : sums.weights.data() + start_of(weights_of)};
 }
 
-/// The same arithmetic as that of a single variable, so that shared sums have the same bits.
-ZORAVI_VECTORISED void StationWeights::SumRow(int row, RowOfSums& sums) const {
-  FindSharedWeightSums(sums);
+/// The same arithmetic as that of a single variable, so that a shared weight has the same bits.
+ZORAVI_VECTORISED void StationWeights::WeighBlock(int row, int first, double* block_weights) const {
   falloff_.WithWeight([&](auto weight_of) {
     const double ratio = ratio_;
-    for (const RowExtent span : raster_.spans(row)) {
-      for (int first = span.first; first <= span.last; first += kRowBlock) {
-        const int size = std::min(kRowBlock, span.last - first + 1);
-        double x[kRowBlock] = {};
-        double y[kRowBlock] = {};
-        std::copy_n((*cells_.x)[row] + first, size, x);
-        std::copy_n((*cells_.y)[row] + first, size, y);
-        for (std::size_t k = 0; k < stations_.size(); ++k) {
-          const Position station = stations_[k];
-          double* weight = sums.block_weights.data() + k * kRowBlock;
+    const int size = std::min(kRowBlock, raster_.columns() - first + 1);
+    double x[kRowBlock] = {};
+    double y[kRowBlock] = {};
+    std::copy_n((*cells_.x)[row] + first, size, x);
+    std::copy_n((*cells_.y)[row] + first, size, y);
+    for (std::size_t k = 0; k < stations_.size(); ++k) {
+      const Position station = stations_[k];
+      double* weight = block_weights + k * kRowBlock;
 #pragma omp simd
-          for (int i = 0; i < kRowBlock; ++i) {
-            weight[i] = weight_of(SquaredDistance(station, x[i], y[i], ratio));
-          }
-        }
-        for (const int user : walking_) AddBlock(user, first, sums);
+      for (int i = 0; i < kRowBlock; ++i) {
+        weight[i] = weight_of(SquaredDistance(station, x[i], y[i], ratio));
       }
     }
   });
+}
+
+/// Once for all steps: the sums of a record in which every station has a value.
+void StationWeights::SumWeightsOfAllStations() {
+  all_stations_.assign(static_cast<std::size_t>(raster_.rows() + 1) * stride_, 0);
+  std::vector<double> block_weights(stations_.size() * kRowBlock);
+  const int station_count = static_cast<int>(stations_.size());
+  for (int row = 1; row <= raster_.rows(); ++row) {
+    for (const RowExtent span : raster_.spans(row)) {
+      for (int first = span.first; first <= span.last; first += kRowBlock) {
+        WeighBlock(row, first, block_weights.data());
+        for (int part = 0; part < kRowBlock; part += kPart) {
+          AddWeights(
+              station_count, [](int) { return true; }, block_weights.data() + part,
+              &all_stations_[static_cast<std::size_t>(row) * stride_ + first + part]);
+        }
+      }
+    }
+  }
+}
+
+ZORAVI_VECTORISED void StationWeights::SumRow(int row, RowOfSums& sums) const {
+  FindSharedWeightSums(sums);
+  for (const RowExtent span : raster_.spans(row)) {
+    for (int first = span.first; first <= span.last; first += kRowBlock) {
+      WeighBlock(row, first, sums.block_weights.data());
+      for (const int user : walking_) AddBlock(user, first, sums);
+    }
+  }
 }
 
 void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
@@ -152,10 +180,16 @@ void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
     }
     return true;
   };
+  const auto has_all_stations = [&](int user) {
+    for (int k = 0; k < static_cast<int>(stations_.size()); ++k) {
+      if (!users_[user]->IsValid(k)) return false;
+    }
+    return true;
+  };
   for (auto user = walking_.begin(); user != walking_.end(); ++user) {
     const auto same = std::find_if(
         walking_.begin(), user, [&](int earlier) { return same_valid_stations(earlier, *user); });
-    sums.weights_of[*user] = *same;
+    sums.weights_of[*user] = has_all_stations(*user) ? kAllStations : *same;
   }
 }
 
@@ -168,7 +202,9 @@ void StationWeights::AddBlock(int user, int first, RowOfSums& sums) const {
     const double* block_weights = sums.block_weights.data() + part;
     AddValues(file, block_weights, sums.values.data() + start + part);
     if (sums.weights_of[user] == user) {
-      AddWeights(file, block_weights, sums.weights.data() + start + part);
+      AddWeights(
+          file.stations().size(), [&](int k) { return file.IsValid(k); }, block_weights,
+          sums.weights.data() + start + part);
     }
   }
 }

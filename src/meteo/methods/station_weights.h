@@ -53,8 +53,11 @@ struct RowOfSums {
   std::vector<double> values;         // by user: its valid stations' values, weighted, by column
   std::vector<float> weights;   // by user: their weights, added up in a float as a mean adds them
   std::vector<int> weights_of;  // by user: the one whose weight sums it takes, having the same
-                                // valid stations
+                                // valid stations, or kAllStations
 };
+
+/// Takes the sums of the weights of all stations, which never change.
+inline constexpr int kAllStations = -1;
 
 /// The weights of the stations at the cells depend on nothing but the places, so the variables
 /// whose stations stand at the same places, and whose weights fall off alike, share them. In a walk
@@ -85,6 +88,8 @@ class StationWeights {
   Sums SumsOf(int user, int row);
 
  private:
+  void WeighBlock(int row, int first, double* block_weights) const;
+  void SumWeightsOfAllStations();
   void SumRow(int row, RowOfSums& sums) const;
   void FindSharedWeightSums(RowOfSums& sums) const;
   void AddBlock(int user, int first, RowOfSums& sums) const;
@@ -99,6 +104,7 @@ class StationWeights {
   std::vector<int> walking_;  // the users of the current walk
   std::uint64_t walk_ = 0;
   std::optional<PerThread<RowOfSums>> rows_;
+  std::vector<float> all_stations_;  // by row and column: the weight sums when all have values
 };
 
 /// The weights that the variables of a run share.
