@@ -125,7 +125,7 @@ StationWeights::Sums StationWeights::SumsOf(int user, int row) {
 }
 
 /// The same arithmetic as that of a single variable, so that a shared weight has the same bits.
-ZORAVI_VECTORISED void StationWeights::WeighBlock(int row, int first, double* block_weights) const {
+void StationWeights::WeighBlock(int row, int first, double* block_weights) const {
   falloff_.WithWeight([&](auto weight_of) {
     const double ratio = ratio_;
     const int size = std::min(kRowBlock, raster_.columns() - first + 1);
