@@ -90,6 +90,7 @@ bool StationWeights::Fits(const StationFrame& frame, const Falloff& falloff) con
 
 int StationWeights::AddUser(const StationFile& file) {
   users_.push_back(&file);
+  weights_of_.push_back(kAllStations);
   const auto users = static_cast<std::size_t>(users_.size());
   if (users == 2) SumWeightsOfAllStations();
   if (users >= 2) {
@@ -97,7 +98,6 @@ int StationWeights::AddUser(const StationFile& file) {
     room.block_weights.resize(stations_.size() * kRowBlock);
     room.values.resize(users * stride_);
     room.weights.resize(users * stride_);
-    room.weights_of.resize(users);
     rows_.emplace(room);
   }
   return static_cast<int>(users - 1);
@@ -105,6 +105,7 @@ int StationWeights::AddUser(const StationFile& file) {
 
 void StationWeights::BeginWalk(int user) {
   walking_.push_back(user);
+  FindSharedWeightSums();
   ++walk_;
 }
 
@@ -118,7 +119,7 @@ StationWeights::Sums StationWeights::SumsOf(int user, int row) {
     sums.walk = walk_;
   }
   const auto start_of = [&](int number) { return static_cast<std::size_t>(number) * stride_; };
-  const int weights_of = sums.weights_of[user];
+  const int weights_of = weights_of_[user];
   return {.values = sums.values.data() + start_of(user),
           .weights = weights_of == kAllStations ? &all_stations_[start_of(row)]
                                                 : sums.weights.data() + start_of(weights_of)};
@@ -164,7 +165,6 @@ void StationWeights::SumWeightsOfAllStations() {
 }
 
 ZORAVI_VECTORISED void StationWeights::SumRow(int row, RowOfSums& sums) const {
-  FindSharedWeightSums(sums);
   for (const RowExtent span : raster_.spans(row)) {
     for (int first = span.first; first <= span.last; first += kRowBlock) {
       WeighBlock(row, first, sums.block_weights.data());
@@ -173,7 +173,8 @@ ZORAVI_VECTORISED void StationWeights::SumRow(int row, RowOfSums& sums) const {
   }
 }
 
-void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
+/// The records of the walk are read by the time it begins.
+void StationWeights::FindSharedWeightSums() {
   const auto same_valid_stations = [&](int a, int b) {
     for (int k = 0; k < static_cast<int>(stations_.size()); ++k) {
       if (users_[a]->IsValid(k) != users_[b]->IsValid(k)) return false;
@@ -187,9 +188,12 @@ void StationWeights::FindSharedWeightSums(RowOfSums& sums) const {
     return true;
   };
   for (auto user = walking_.begin(); user != walking_.end(); ++user) {
-    const auto same = std::find_if(
+    if (has_all_stations(*user)) {
+      weights_of_[*user] = kAllStations;
+      continue;
+    }
+    weights_of_[*user] = *std::find_if(
         walking_.begin(), user, [&](int earlier) { return same_valid_stations(earlier, *user); });
-    sums.weights_of[*user] = has_all_stations(*user) ? kAllStations : *same;
   }
 }
 
@@ -201,7 +205,7 @@ void StationWeights::AddBlock(int user, int first, RowOfSums& sums) const {
   for (int part = 0; part < kRowBlock; part += kPart) {
     const double* block_weights = sums.block_weights.data() + part;
     AddValues(file, block_weights, sums.values.data() + start + part);
-    if (sums.weights_of[user] == user) {
+    if (weights_of_[user] == user) {
       AddWeights(
           file.stations().size(), [&](int k) { return file.IsValid(k); }, block_weights,
           sums.weights.data() + start + part);

@@ -51,9 +51,7 @@ struct RowOfSums {
   std::uint64_t walk = 0;
   std::vector<double> block_weights;  // by station, at a block of cells
   std::vector<double> values;         // by user: its valid stations' values, weighted, by column
-  std::vector<float> weights;   // by user: their weights, added up in a float as a mean adds them
-  std::vector<int> weights_of;  // by user: the one whose weight sums it takes, having the same
-                                // valid stations, or kAllStations
+  std::vector<float> weights;  // by user: their weights, added up in a float as a mean adds them
 };
 
 /// Takes the sums of the weights of all stations, which never change.
@@ -91,7 +89,7 @@ class StationWeights {
   void WeighBlock(int row, int first, double* block_weights) const;
   void SumWeightsOfAllStations();
   void SumRow(int row, RowOfSums& sums) const;
-  void FindSharedWeightSums(RowOfSums& sums) const;
+  void FindSharedWeightSums();
   void AddBlock(int user, int first, RowOfSums& sums) const;
 
   const Raster& raster_;
@@ -102,6 +100,9 @@ class StationWeights {
   int stride_;
   std::vector<const StationFile*> users_;
   std::vector<int> walking_;  // the users of the current walk
+  // By user of the walk: the one whose weight sums it takes, having the same valid stations, or
+  // kAllStations.
+  std::vector<int> weights_of_;
   std::uint64_t walk_ = 0;
   std::optional<PerThread<RowOfSums>> rows_;
   std::vector<float> all_stations_;  // by row and column: the weight sums when all have values
