@@ -233,13 +233,16 @@ def draw(run, title, code=None):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("run", type=Path, help="the folder in which Zoravi ran")
     parser.add_argument("picture", type=Path, help="the SVG file to write")
     parser.add_argument("--title", help="the heading; the name of the run's folder if not given")
-    parser.add_argument("--subbasin", type=int, metavar="CODE", help="the code of the subbasin; the outlet if not given")
-    parser.add_argument("--control", type=Path, metavar="FILE", help="the control file of the run, where the folder"
-                        " holds the compiled copies of several")
+    parser.add_argument("--subbasin", type=int, metavar="CODE",
+                        help="the code of the subbasin; the outlet if not given")
+    parser.add_argument("--control", type=Path, metavar="FILE",
+                        help="the control file of the run, where the folder holds the compiled copies"
+                        " of several")
     options = parser.parse_args()
     run = Run(options.run, options.control)
     title = options.title or options.run.resolve().name
