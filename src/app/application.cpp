@@ -43,6 +43,14 @@ Application::Application(const std::string& control_path, std::istream& in, std:
                                     soil_ ? soil_->GetSubbasinRunoff() : nullptr,
                                     soil_ ? soil_->storage_file() : StorageFile());
   if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());
+
+  // The run's step is what the sections of the modules give as the distance between the weather
+  // records. The phenology moves only with the soil model, so that is on when evaporation is off.
+  if (evaporation_) {
+    landuse_step_minutes_ = WholePart(evaporation_->step_minutes());
+  } else if (soil_) {
+    landuse_step_minutes_ = WholePart(soil_->step_minutes());
+  }
 }
 
 void Application::FlushBuffers() {

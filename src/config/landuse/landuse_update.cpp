@@ -58,18 +58,15 @@ void LanduseUpdate::LinkSoilModel() {
                           .inactive_moisture = find("inaktive_soil_moisture")});
 }
 
-void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minutes,
+void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,
                                             const std::function<void(int row)>& each_row) {
-  Step(date, step_minutes, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr},
-       each_row);
+  Step(date, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr}, each_row);
 }
 
-void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end,
+void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
                          const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
   Grid* const mean_temperature = grids_.mean_temperature();
-  if (mean_temperature != nullptr) AddToMeanTemperature(step_minutes);
-
   if (run_.time.EndsDay(date)) {
     fmt::print(run_.out, "{:>20} {}.{}.{} {}. h\n", "actual parameters", date.day, date.month,
                date.year, date.hour);
@@ -87,7 +84,8 @@ void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end
   previous_step_ = date;
 }
 
-void LanduseUpdate::AddToMeanTemperature(int step_minutes) {
+void LanduseUpdate::AddStepTemperature(int step_minutes) {
+  if (grids_.mean_temperature() == nullptr) return;
   if (temperature_ == nullptr) temperature_ = run_.grids.FindGrid("temperature");
   if (temperature_ == nullptr) {
     Fail(ExitCode::kGridMissing,

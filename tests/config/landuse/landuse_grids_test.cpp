@@ -55,8 +55,8 @@ class LanduseTest : public testing::Test {
   void RunDays(int first, int last, int steps_per_day = 1) {
     for (int day = first; day <= last; ++day) {
       for (int step = 1; step <= steps_per_day; ++step) {
-        update->UpdateLanduseParameters(DayOf2001(day, 24 * step / steps_per_day),
-                                        kMinutesPerDay / steps_per_day);
+        update->AddStepTemperature(kMinutesPerDay / steps_per_day);
+        update->UpdateLanduseParameters(DayOf2001(day, 24 * step / steps_per_day));
       }
     }
   }
