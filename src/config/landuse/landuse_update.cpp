@@ -74,7 +74,7 @@ void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
     if (mean_temperature != nullptr) {
       ForEachValidCell(raster, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
     }
-    MarkBalanceDay(JulianDayOfDate(day_end.moves_season ? date : previous_step_));
+    MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
   }
 
   ForEachRow(raster, [&](int row) {
@@ -163,12 +163,16 @@ void LanduseUpdate::UpdateLayer(const LanduseLayer& layer, const LanduseTableEnt
   FollowVegetationPeriod(layer, cell, season, day == entry.vegetation_reset_day);
 }
 
-void LanduseUpdate::MarkBalanceDay(int day) {
-  if (day == balance_days_.reset) {
-    run_.grids.ForEachEntry([](MemoryGrid& grid) { grid.vegetation_period_starts = true; });
-  } else if (day == balance_days_.write) {
-    run_.grids.ForEachEntry([](MemoryGrid& grid) { grid.vegetation_period_ended = true; });
-  }
+void LanduseUpdate::MarkBalanceDay(const ModelDate& day, const ModelDate& step) {
+  const int day_of_year = JulianDayOfDate(day);
+  const bool starts = day_of_year == balance_days_.reset;
+  const bool ends = !starts && day_of_year == balance_days_.write;
+  if (!starts && !ends) return;
+  run_.grids.ForEachEntry([&](MemoryGrid& grid) {
+    (starts ? grid.vegetation_period_starts : grid.vegetation_period_ended) = true;
+    if (ends) grid.vegetation_period_year = day.year;
+    grid.vegetation_marked_on = step;
+  });
 }
 
 }  // namespace zoravi

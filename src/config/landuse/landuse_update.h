@@ -54,7 +54,8 @@ class LanduseUpdate {
   void UpdateCell(Cell cell, const ModelDate& date, int day, const SoilGrids* soil);
   void UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
                    const ModelDate& date, int day);
-  void MarkBalanceDay(int day);
+  /// The balances go by the day of the year of `day`; `step` is the step that marks them.
+  void MarkBalanceDay(const ModelDate& day, const ModelDate& step);
 
   RunContext& run_;
   LanduseGrids& grids_;
