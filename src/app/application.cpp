@@ -45,7 +45,8 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());
 
   // The run's step is what the sections of the modules give as the distance between the weather
-  // records. The phenology moves only with the soil model, so that is on when evaporation is off.
+  // records: that of evaporation or, when it is off, that of the soil model, without which the
+  // phenology does not move.
   if (evaporation_) {
     landuse_step_minutes_ = WholePart(evaporation_->step_minutes());
   } else if (soil_) {
