@@ -36,7 +36,7 @@ class Configuration {
   LanduseUpdate& landuse_update() { return *landuse_update_; }
 
   /// The end of a step: brings the land-use parameters up to date and writes the variable grids.
-  void EndStep(const ModelDate& date, int step_minutes);
+  void EndStep(const ModelDate& date);
   /// Called at the end of a good run.
   void WriteFinalState() const { landuse_grids_->WriteFinalStartTimes(); }
 
