@@ -199,7 +199,7 @@ def main():
     # The bucket takes the weather of the points near the basin's own heights.
     mean_height = np.nanmean(dem)
     weight = 1 / (1 + np.abs(heights - mean_height))
-    t = (temperature * weight).sum(axis=1) / weight.sum() - 0.0065 * 0
+    t = (temperature * weight).sum(axis=1) / weight.sum()
     p = (precipitation * weight).sum(axis=1) / weight.sum()
     q_mm = bucket(t, p)
     with open(os.path.join(data, "discharge.csv"), "w", newline="") as f:
