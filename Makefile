@@ -2,6 +2,7 @@
 #
 #   make            build/zoravix, optimised
 #   make example    run the example valley in build/example (and bring Python 3 to draw it)
+#   make chapter    run the code of docs/first-basin.md on a generated basin of each kind
 #   make test       build and run all tests (PRESET=sanitize: under the sanitizers)
 #   make fuzz       damage drawn catchments under the sanitizers (FUZZ_RUNS=100000)
 #   make lint       check format, layering and the clang-tidy list; make format mends the format
@@ -21,7 +22,7 @@ BUILD_DIR := build$(if $(filter release,$(PRESET)),,/$(PRESET))
 BUILD_PACKAGES := g++ cmake ninja-build libfmt-dev libgtest-dev libgmock-dev
 LINT_PACKAGES := clang-format clang-tidy libomp-dev python3
 
-.PHONY: all configure example bench fuzz test lint format install clean
+.PHONY: all configure example chapter bench fuzz test lint format install clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS) --target zoravix
@@ -39,6 +40,10 @@ example: all
 	  build/example/output/discharge.txt
 	@echo "The results are in build/example/output; the river is in discharge.txt."
 	@echo "To draw it: examples/plot_hydrograph.py build/example build/example/hydrograph.svg"
+
+chapter: all
+	@tools/install-packages python3 python3-numpy
+	tests/first-basin/run-chapter $(BUILD_DIR)/zoravix
 
 bench: all
 	@tools/install-packages python3
