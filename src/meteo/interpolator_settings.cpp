@@ -83,8 +83,7 @@ ScenarioSettings ReadScenario(SectionReader& section) {
     scenario.grid_files = ReadScalingGridFiles(section);
     return scenario;
   }
-  const int rows = section.ReadInt("SzenNum in ");
-  if (rows < 0) section.Refuse(rows, "0 or more scenario rows", ExitCode::kBadScenarioTable);
+  const int rows = section.ReadInt("SzenNum in ");  // below 0: no rows, as 0
   for (int row = 1; row <= rows; ++row) {
     scenario.table.push_back(ReadScenarioRow(section, row, method == kTablePercent));
   }

@@ -107,7 +107,8 @@ float ReadValue(SectionReader& section, const Row& row, int code, float step_min
     section.Refuse(fmt::format("{} {:g} for subbasin {}", row.name, *value, code), expected,
                    ExitCode::kBadSoilParameter);
   };
-  if (row.field == &SoilParameters::transmissivity && *value <= 0) refuse("a value above 0");
+  // The baseflow at saturation scales with the logarithm of Tkorr: 0 gives none, below 0 NaN.
+  if (row.field == &SoilParameters::transmissivity && *value < 0) refuse("a value of 0 or more");
   if (std::abs(*value) > row.largest) refuse(fmt::format("a value of at most {:g}", row.largest));
   const double converted = Convert(*value, row.unit, step_minutes);
   if (std::abs(converted) > std::numeric_limits<float>::max()) refuse("a smaller value");

@@ -44,7 +44,6 @@ TEST(Interpolator, RefusesAFaultySection) {
       {{.limits = "0\n0\nhigh"}, 17, "upper limit of results in temperature"},
       {{.scenario = "1\n5\njanuary\nfebruary"}, 17, "scenariogrid for month 3 in temperature"},
       {{.scenario = "1\n1\n2147483647" + ScenarioLine(0, 1) + "\n1 2 x"}, 48, "row 2, column 3 in"},
-      {{.scenario = "1\n1\n-1"}, 48, "found -1"},
       {{.name = "sunshine_duration", .scenario = "1\n1\n1" + ScenarioLine(0, 100)},
        48,
        "[sunshine_duration], scenario row 1: found 100 for month 1, expected a change of the "
@@ -180,6 +179,18 @@ TEST(Scenario, TheNearestRowChangesTheLimitedValue) {
                                             ScenarioLine(200, -20))}});
     EXPECT_FLOAT_EQ(*interpolator.InterpolateAtPoint(-500, 900, 0), west);
     EXPECT_THAT(run.Step()[0], ElementsAre(FloatEq(west), FloatEq(east), FloatEq(east)));
+  }
+}
+
+// A table of no rows changes by 0, so it adds nothing and multiplies by 0; a count below 0 reads no
+// row either.
+TEST(Scenario, ATableWithoutRowsChangesByZero) {
+  const std::tuple<int, int, float> cases[] = {{1, 0, 5}, {1, -3, 5}, {2, 0, 0}, {2, -3, 0}};
+  for (const auto& [method, rows, value] : cases) {
+    MeteoRun run(1, 2);
+    WriteStations({{0, 0}}, {{8}});
+    run.Start({{.limits = "0\n0\n5\n5", .scenario = fmt::format("1\n{}\n{}", method, rows)}});
+    EXPECT_THAT(run.Step()[0], ElementsAre(value, value)) << method << " " << rows;
   }
 }
 

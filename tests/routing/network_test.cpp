@@ -140,9 +140,19 @@ TEST_F(GaugeTest, Switch2FeedsTheObservationOfTheStepExceptInGaps) {
     EXPECT_NEAR(Discharge(20), expected, 1e-5);
   }
 
-  Build("TG 20 (a=7.2 d=1) OL 10 " + LongChannel());
-  Step();
-  EXPECT_NEAR(Discharge(20), 3, 0.5) << "the gap at the start must not fill the channel";
+  // Over the gap at the start a long channel starts from the simulated runoff, as without
+  // observations; -9999 would empty it. Its first step gives less than 3, for its flood plains
+  // start empty: by hand, each of its four sub-channels passes 0.8442 of its first sub-interval on.
+  std::vector<double> first_steps;
+  for (const int with_observations : {2, 1}) {
+    switch_value = with_observations;
+    Build("TG 20 (a=7.2 d=1) OL 10 " + LongChannel());
+    Step();
+    first_steps.push_back(Discharge(20));
+  }
+  EXPECT_EQ(first_steps[0], first_steps[1]);
+  EXPECT_GT(first_steps[0], 2);
+  EXPECT_LT(first_steps[0], 3);
 }
 
 TEST_F(NetworkTest, ShowsItsLinksAndLetsAnotherModelWithdrawWater) {

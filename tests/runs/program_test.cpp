@@ -134,6 +134,23 @@ TEST(Program, RoutingNeedsTheRunoffOfTheSoilModel) {
   EXPECT_THAT(unknown.output, HasSubstr("there is no subbasin with code 99\n"));
 }
 
+// The switch of a module is tested for 0 only: any other value runs it as 1 does.
+TEST(Program, ANegativeSwitchRunsAModuleAsSwitchOne) {
+  Catchment catchment({.step_minutes = 360, .days = 3});
+  catchment.Write();
+  const Outcome on = RunProgram();
+  ASSERT_EQ(on.exit_code, 0);
+  const std::map<std::string, std::string> outputs = TakeOutputs();
+  for (const char* module : {"evapotranspiration", "snow_model", "interception_model"}) {
+    catchment.Set(module, "on", -1);
+  }
+  catchment.Write();
+  const Outcome negative = RunProgram();
+  EXPECT_EQ(negative.exit_code, 0);
+  EXPECT_EQ(negative.output, on.output);
+  ExpectOutputs(outputs);
+}
+
 TEST(Program, WithoutWeatherItMakesOneStep) {
   Catchment catchment;
   catchment.sections["meteo_names"].clear();

@@ -171,6 +171,22 @@ TEST(SubbasinBalance, BaseflowFollowsTheDeficitOfTheStepBefore) {
   EXPECT_NEAR(subbasin.mean_deficit, 104 + baseflow - 2 + 0.1, 1e-5);
 }
 
+// Q0 = exp(ln(dt x 6e7 x Tkorr) - lambda): 1 mm at Tkorr = e^2 / 3.6e9 for an hour and lambda 2,
+// and exactly 0 without transmissivity, which is a saturated zone that never drains.
+TEST(SubbasinBalance, TheBaseflowAtSaturationScalesWithTkorr) {
+  SoilParameters parameters = kParameters;
+  parameters.transmissivity = static_cast<float>(std::exp(2.0) / 3.6e9);
+  EXPECT_NEAR(SaturatedBaseflow(2, parameters, 60), 1, 1e-6);
+  parameters.transmissivity = 0;
+  EXPECT_EQ(SaturatedBaseflow(2, parameters, 60), 0);
+  SoilSubbasin subbasin{.parameters = parameters, .mean_deficit = -3};
+  const CellMeans cells{
+      .arriving_runoff = 0, .interflow = 0, .deficit = -3, .recharge = 2, .leakage = 0};
+  BalanceSubbasin(subbasin, cells, 60);
+  EXPECT_EQ(subbasin.Runoff(), 0);
+  EXPECT_EQ(subbasin.mean_deficit, -5);
+}
+
 TEST(SubbasinBalance, KeepsTheMeanRechargeAndLeakageAsFloats) {
   // 0.5 + 0.75 * 2^-25 is 0.5 as a float, but 1 less it is not 0.5 as a float.
   const double above_half = 0.5 + 0.75 * std::ldexp(1.0, -25);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "soil/subbasin_balance.h"
 #include "soil_run.h"
 #include "support/expect_error.h"
 
@@ -249,6 +250,19 @@ TEST(SoilModel, AGlacierSubbasinLiesUnderIceFirnOrLake) {
               "without ice, firn or lake, expected ice or firn");
   run.AddLakes({{kNone, 1, kNone}}, {{0, 1, 0}});
   EXPECT_NO_THROW(run.Start());
+
+  // Without the refusal: where the deficit of any other subbasin takes up the 2 mm of recharge of
+  // the soil cell, that of a glacier subbasin stays 0, and the cell's runoff never reaches the
+  // table, which the snow model fills (TheRunoffOfAGlacierSubbasinIsLeftToTheSnowModel).
+  const CellMeans soil_cell{
+      .arriving_runoff = 5, .interflow = 0.5, .deficit = 30, .recharge = 2, .leakage = 0};
+  SoilSubbasin land{.parameters = {.recession = 50, .direct_runoff_minutes = 60}};
+  SoilSubbasin glacier = land;
+  glacier.is_glacier = true;
+  BalanceSubbasin(land, soil_cell, 60);
+  BalanceSubbasin(glacier, soil_cell, 60);
+  EXPECT_EQ(land.mean_deficit, 28);
+  EXPECT_EQ(glacier.mean_deficit, 0);
 }
 
 // Without the snow model nothing gives a glacier its runoff: a subbasin under ice would keep its

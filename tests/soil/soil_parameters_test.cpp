@@ -58,7 +58,7 @@ TEST(SoilParameters, BadTablesAreRefused) {
       {"-1", 10, "there is no code -1 "},
       {"1 4\n1 1\n1 1\n1 x", 10, "error reading Kkorr[4] for soil_model\n"},
       {"1 4\n1 0", 1, "recession parameter m for subbasin 4 is negative! (0)\n"},
-      {"1 4\n1 1\n0 1", 1, "line 4: found Tkorr 0 for subbasin 1, expected a value above 0"},
+      {"1 4\n1 1\n-1e-9 1", 1, "line 4: found Tkorr -1e-09 for subbasin 1, expected a value of 0"},
       {"1 4\n1e37", 1, "found m 1e+37"},
   };
   for (const auto& given : cases) {

@@ -45,13 +45,6 @@ ProcessModule::ProcessModule(RunContext& run, const ModuleSection& section, std:
   PrintBuildStamp(run.out, unit);
 }
 
-void ProcessModule::CheckSurfaceModule(const ModuleSection& section) const {
-  if (switch_value_ < 0) {
-    section.reader.Refuse(fmt::format("the switch {}", switch_value_), "0 (off) or more (on)");
-  }
-  CheckRunHasDates(section);
-}
-
 void ProcessModule::CheckRunHasDates(const ModuleSection& section) const {
   if (run_.meteo_names.empty()) {
     section.reader.Refuse("a module that needs dates", "at least one variable in [meteo_names]");

@@ -52,10 +52,9 @@ class ProcessModule {
   RunContext& run() const { return run_; }
   const Raster& raster() const { return run_.raster; }
 
-  /// Refuses a run without weather records, whose only step has no date.
+  /// Refuses a run without weather records, whose only step is dated -9999: the monthly tables and
+  /// the day of the year would be read at month -9999.
   void CheckRunHasDates(const ModuleSection& section) const;
-  /// For evapotranspiration, snow and interception: refuses that too, and a negative switch.
-  void CheckSurfaceModule(const ModuleSection& section) const;
 
   Grid* FindGrid(std::string_view grid) const { return run_.grids.FindGrid(grid); }
   Grid& RequireGrid(std::string_view grid) const { return run_.grids.RequireGrid(grid, name_); }

@@ -76,7 +76,7 @@ Evapotranspiration::Evapotranspiration(RunContext& run, ModuleSection& section,
 
 EvapotranspirationSettings Evapotranspiration::ReadSettings(ModuleSection& section,
                                                             int layer_count) const {
-  CheckSurfaceModule(section);
+  CheckRunHasDates(section);
   return ReadEvapotranspirationSettings(section.reader, step_minutes(), layer_count,
                                         HasSunshineAndRadiation(run().grids));
 }

@@ -11,7 +11,7 @@ namespace zoravi {
 
 Interception::Interception(RunContext& run, ModuleSection& section, const ParameterTables& tables)
     : ProcessModule(run, section, "interzep") {
-  CheckSurfaceModule(section);
+  CheckRunHasDates(section);
   settings_ = ReadInterceptionSettings(section.reader);
   FindInputs(tables.LayerCount());
   for (Vegetation& layer : vegetation_) layer.film_depth = MapFilmDepth(layer.landuse, tables);

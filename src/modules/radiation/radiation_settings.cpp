@@ -15,16 +15,20 @@ Method ReadMethod(SectionReader& section) {
   return method >= 1 && method <= 4 ? static_cast<Method>(method) : Method::kShadingAndTemperature;
 }
 
-/// A factor of 100 already cools a shaded cell by 160 K. Beyond that the corrected temperature of
-/// an ordinary winter day reaches -237.3 °C, where the vapour pressure over water has its pole, and
-/// evaporation no value.
+/// The correction moves the temperature by up to 1.6094 times the factor, for a shaded cell or one
+/// that faces the sun, and at -237.3 °C the vapour pressure over water has its pole. At 100 only
+/// air below -76 °C reaches it; at 147 air at 0 °C does. On a generated catchment 150 ran, and gave
+/// NaN once its winter was 20 K colder, while 100 ran with a winter 60 K colder.
 float ReadSpreadFactor(SectionReader& section, bool is_used) {
   const float factor = section.ReadFloat("spreizfaktor for Tkorr for ");
   if (is_used && std::abs(factor) > 100) section.Refuse(factor, "a spread factor from -100 to 100");
   return factor;
 }
 
-/// The clock of the sub-steps, a float of hours, cannot count much finer than seconds.
+/// The clock of the sub-steps is a float of hours, which rounds each stride by up to 1e-6 hours.
+/// With sub-steps of a second they stay within 0.34 % of the step of where they belong; finer ones
+/// drift further (a tenth of a second: 11 minutes in a day), and below a few milliseconds the
+/// stride no longer moves the clock, and the step ends early.
 int ReadSubStepCount(SectionReader& section, float step_minutes) {
   const int count = section.ReadInt("number of splittings for ");
   const int most = static_cast<int>(60 * std::min<float>(step_minutes, kMinutesPerDay));

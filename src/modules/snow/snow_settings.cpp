@@ -2,20 +2,31 @@
 
 #include <cmath>
 
+#include "framework/base/numbers.h"
+
 namespace zoravi {
 namespace {
 
-/// The limit lies far beyond any use, and keeps the products of the equations finite.
-float ReadParameter(SectionReader& section, std::string_view label) {
-  constexpr float kLimit = 1e6;
+// The ice of a glacier never runs out, so its melt grows with the parameters without end, until a
+// step's runoff reaches the 1e15 mm that routing refuses or the squares of the statistics leave the
+// floats. On a generated catchment that begins between 1e14 and 1e15 for a degree-day factor or a
+// melt temperature, between 1e15 and 1e16 for a start outflow, and between 7e10 and 1e11 for a
+// radiation coefficient, which multiplies the radiation of a day, some 1e4 Wh/m². The limits keep
+// four orders of magnitude from there, for warmer weather, longer steps and larger rasters.
+constexpr float kRadiationCoefficientLimit = 1e7;  // mm per K for each Wh/m²
+
+float ReadParameter(SectionReader& section, std::string_view label,
+                    float limit = kLargestInputValue) {
   const float value = section.ReadFloat(label);
-  if (std::abs(value) > kLimit) section.Refuse(value, fmt::format("{} to {}", -kLimit, kLimit));
+  if (std::abs(value) > limit) section.Refuse(value, fmt::format("{:g} to {:g}", -limit, limit));
   return value;
 }
 
 SeasonalFactor ReadSeasonalFactor(SectionReader& section, std::string_view minimum_label,
-                                  std::string_view maximum_label) {
-  return {ReadParameter(section, minimum_label), ReadParameter(section, maximum_label)};
+                                  std::string_view maximum_label,
+                                  float limit = kLargestInputValue) {
+  return {ReadParameter(section, minimum_label, limit),
+          ReadParameter(section, maximum_label, limit)};
 }
 
 MeltMethod ReadMeltMethod(SectionReader& section) {
@@ -104,8 +115,10 @@ GlacierSettings ReadGlacierSettings(SectionReader section) {
                                      .firn = ReadParameter(section, "DDFfirn for "),
                                      .snow = ReadParameter(section, "DDFsnow for ")},
                .melt_factor = ReadParameter(section, "MF  for "),
-               .ice_radiation = ReadSeasonalFactor(section, "Aice_min for ", "Aice_max for "),
-               .snow_radiation = ReadSeasonalFactor(section, "Asnow_min for ", "Asnow_max for ")},
+               .ice_radiation = ReadSeasonalFactor(section, "Aice_min for ", "Aice_max for ",
+                                                   kRadiationCoefficientLimit),
+               .snow_radiation = ReadSeasonalFactor(section, "Asnow_min for ", "Asnow_max for ",
+                                                    kRadiationCoefficientLimit)},
       .recession = {.ice = ReadRecession(section, "kice_els for "),
                     .firn = ReadRecession(section, "kfirn_els "),
                     .snow = ReadRecession(section, "ksnow_els for ")},

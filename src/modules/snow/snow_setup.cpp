@@ -33,7 +33,7 @@ SnowModel::SnowModel(RunContext& run, ModuleSection& section, const ParameterTab
 }
 
 SnowSettings SnowModel::ReadSettings(ModuleSection& section) const {
-  CheckSurfaceModule(section);
+  CheckRunHasDates(section);
   return ReadSnowSettings(section.reader);
 }
 

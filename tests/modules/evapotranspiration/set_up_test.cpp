@@ -16,7 +16,6 @@ TEST(EvapotranspirationSetUp, RefusesBadLinesAndMissingGrids) {
     std::string_view text;
   };
   const Case cases[] = {
-      {{{1, "-1"}}, {}, 17, "the switch -1"},
       {{{2, "720"}, {3, "3"}}, {}, 44, "method: 3, timestep: 720 minutes"},
       {{{4, "1 2 3 PEC"}}, {}, 45, "PEC-parameter for \nHAMON-evaporation"},
       {{{4, "1 1 1 1 1 1 1 1 1 1 1 1 PEC"}}, {}, 45, "fh-parameter for \nHAUDE-evaporation"},

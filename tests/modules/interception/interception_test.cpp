@@ -158,7 +158,6 @@ TEST_F(InterceptionTest, StartsFromStoredGridsAndKeepsThemWithoutEvaporation) {
 
 TEST_F(InterceptionTest, SwitchAndMissingInputs) {
   EXPECT_EQ(Build(1, 0, 0), nullptr);
-  ExpectError([&] { Build(1, 0, -1); }, 17, "found the switch -1");
   ExpectError([&] { Build(1); }, 33, "landuse1 not found in memory");
 }
 

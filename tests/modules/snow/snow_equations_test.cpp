@@ -46,6 +46,17 @@ TEST(SnowPack, MeltsFractionsOfAMillimetreButNeitherMoreThanThereIsNorLessThanNo
   }
 }
 
+// Why a negative liquid water capacity is refused: the pack would owe water, and let more flow out
+// than it holds. Here 12 mm leave a pack of 2 mm liquid water that melts nothing.
+TEST(SnowPack, ANegativeCapacityDrainsWaterThatThePackDoesNotHold) {
+  SnowPackParameters snow = kSnow;
+  snow.water_holding_share = -0.1F;
+  SnowPack pack{100, 2};
+  const SnowOutflow outflow = MeltAndDrain(snow, 0, pack);
+  EXPECT_FLOAT_EQ(pack.liquid, -10);
+  EXPECT_FLOAT_EQ(outflow.total, 12);
+}
+
 TEST(SnowPack, AlbedoDecaysWithAge) {
   EXPECT_FLOAT_EQ(SnowAlbedo(kSnow, 0, 0), 0.9F);
   EXPECT_NEAR(SnowAlbedo(kSnow, 0, 10), 0.4 + 0.5 * 0.3011942, 1e-6);

@@ -30,7 +30,7 @@ constexpr std::string_view kControlFile =
     "rain.grd,3,rain.txt 2001,snow.grd,3,snow.txt 2001,days.grd,3,days.txt 2001,"
     "age.grd,3,age.txt 2001,albedo.txt 2001,out.grd,3,outflow=out.txt 2001,"
     "melt.grd,3,melt.txt 2001,solid.grd,3,liquid.grd,3,total.txt 2001,total.grd,3,read=0,"
-    "section=[ice_firn],glacier_method=1,9.6,4.8,2.4,1.2,0.001,0.003,0.0005,0.0015,"
+    "section=[ice_firn],glacier_method=1,DDFice=9.6,4.8,2.4,1.2,0.001,Aice_max=0.003,0.0005,0.0015,"
     "kice=0,kfirn=0,ksnow=0,0.4,0.2,0.1,"
     "firn.grd,3,firn=firn.txt 2001,ice.grd,3,ice=ice.txt 2001,runoff.txt 2001,"
     "[lake_model],1,";
@@ -314,12 +314,13 @@ TEST(SnowModel, RefusesWhatItCannotWorkWith) {
     std::string text;
   };
   for (const Case& c : std::vector<Case>{
-           {{{"on", "-1"}}, "", 17, "found the switch -1"},
            {{{"method", "0"}}, "", 17, "line 4: found 0, expected a melt method from 1 to"},
            {{{"method", "9"}}, "", 17, "found 9"},
            {{{"CWH", "x"}}, "", 17, "CWH fuer snow_modelnot found!"},
            {{{"CWH", "-0.1"}}, "", 17, "found -0.1, expected a liquid water capacity of 0 or"},
            {{{"C0", "1e30"}}, "", 17, "found 1e+30"},
+           {{{"DDFice", "-1.1e10"}}, "", 17, "found -11000000000, expected -1e+10 to 1e+10"},
+           {{{"Aice_max", "1.1e7"}}, "", 17, "found 11000000, expected -1e+07 to 1e+07"},
            {{{"section", "[other]"}}, "", 17, "[ice_firn](EOF)"},
            {{{"glacier_method", "3"}}, "", 70, "must be 1 (t-index)\n or 2"},
            {{{"kfirn", "-1"}}, "", 17, "expected a recession constant"},
@@ -336,6 +337,8 @@ TEST(SnowModel, RefusesWhatItCannotWorkWith) {
     Valley valley(c.changes, {c.missing});
     ExpectError([&] { valley.Build(); }, c.code, c.text);
   }
+  Valley limits({{"C0", "1e10"}, {"DDFice", "-1e10"}, {"Aice_max", "1e7"}});
+  EXPECT_NO_THROW(limits.Build());
   Valley valley;
   valley.soil.subbasins.records.pop_back();
   ExpectError([&] { valley.Build(); }, 59, "the glacier subbasin 7");
