@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -88,40 +89,33 @@ Phenology RunAndReadPhenology() {
   return phenology;
 }
 
-// Day 1 ends with the reset of the sum, so days 2 to 10 bring 9 × 5 = 45 ≥ 42.5: the fixpoint is
-// reached on day 10, and the sum after 16 days is 15 × 5.
-TEST(Phenology, HourlyStepsCountTheDailyMeanWithAndWithoutEvaporation) {
-  for (const bool evaporation : {true, false}) {
-    SCOPED_TRACE(evaporation ? "with evaporation" : "without evaporation");
-    Catchment catchment(Steps(60));
-    GrowMeadowByDegreeDays(catchment);
-    SetTemperatureOverTheDay(catchment, /*hourly=*/true);
-    if (!evaporation) SwitchEvaporationOff(catchment);
-    catchment.Write();
-    const Phenology phenology = RunAndReadPhenology();
-    ASSERT_FALSE(phenology.degree_days.empty());
-    EXPECT_THAT(phenology.degree_days, testing::Each(testing::FloatNear(15 * 5, 1e-3)));
-    EXPECT_THAT(phenology.second_fixpoint_days, testing::Each(10));
-    EXPECT_EQ(phenology.second_fixpoint_days.size(), phenology.degree_days.size());
-  }
-}
-
-// Daily steps book each day's forcing on the day before: the first step counts as day 0, and the
-// reset of day 1 comes at the end of the second step. Days 3 to 11 bring 45, booked on day 10;
-// after 16 days the sum is 14 × 5. The temperature of the daylight hours, which Penman-Monteith
-// writes into the grid with daily steps, would reach the fixpoint sooner.
-TEST(Phenology, DailyStepsCountTheInterpolatedTemperatureAndNotThatOfTheDaylight) {
-  for (const bool evaporation : {true, false}) {
-    SCOPED_TRACE(evaporation ? "with evaporation" : "without evaporation");
-    Catchment catchment(Steps(1440));
-    GrowMeadowByDegreeDays(catchment);
-    SetTemperatureOverTheDay(catchment, /*hourly=*/false);
-    if (!evaporation) SwitchEvaporationOff(catchment);
-    catchment.Write();
-    const Phenology phenology = RunAndReadPhenology();
-    ASSERT_FALSE(phenology.degree_days.empty());
-    EXPECT_THAT(phenology.degree_days, testing::Each(testing::FloatNear(14 * 5, 1e-3)));
-    EXPECT_THAT(phenology.second_fixpoint_days, testing::Each(10));
+// Hourly steps: day 1 ends with the reset of the sum, so days 2 to 10 bring 9 × 5 = 45 ≥ 42.5: the
+// fixpoint is reached on day 10, and the sum after 16 days is 15 × 5. Daily steps book each day's
+// forcing on the day before: the first step counts as day 0, and the reset of day 1 comes at the
+// end of the second step. Days 3 to 11 bring 45, booked on day 10; after 16 days the sum is 14 × 5.
+// The temperature of the daylight hours, which Penman-Monteith writes into the grid with daily
+// steps, would reach the fixpoint sooner; without evaporation, the step handed to the update must
+// still be the run's own.
+TEST(Phenology, CountsTheDailyMeanOfTheInterpolatedTemperatureWithAndWithoutEvaporation) {
+  struct Case {
+    int step_minutes;
+    float degree_days;
+  };
+  for (const Case& c : {Case{60, 15 * 5}, Case{1440, 14 * 5}}) {
+    for (const bool evaporation : {true, false}) {
+      SCOPED_TRACE(fmt::format("step {} min, {}", c.step_minutes,
+                               evaporation ? "with evaporation" : "without evaporation"));
+      Catchment catchment(Steps(c.step_minutes));
+      GrowMeadowByDegreeDays(catchment);
+      SetTemperatureOverTheDay(catchment, /*hourly=*/c.step_minutes == 60);
+      if (!evaporation) SwitchEvaporationOff(catchment);
+      catchment.Write();
+      const Phenology phenology = RunAndReadPhenology();
+      ASSERT_FALSE(phenology.degree_days.empty());
+      EXPECT_THAT(phenology.degree_days, testing::Each(testing::FloatNear(c.degree_days, 1e-3)));
+      EXPECT_THAT(phenology.second_fixpoint_days, testing::Each(10));
+      EXPECT_EQ(phenology.second_fixpoint_days.size(), phenology.degree_days.size());
+    }
   }
 }
 
