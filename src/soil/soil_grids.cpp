@@ -1,5 +1,7 @@
 #include "soil/soil_grids.h"
 
+#include <algorithm>
+
 namespace zoravi {
 
 std::array<Result*, 8> SoilGrids::Recorded() {
@@ -7,7 +9,14 @@ std::array<Result*, 8> SoilGrids::Recorded() {
           &direct_runoff,     &interflow,       &inactive_filling, &inactive_capacity};
 }
 
-void SoilGrids::TakeRow(int row) { SumRowOfEach(row, Recorded()); }
+// The deficit is taken at the end of the step, when its cells hold the state of the subbasin.
+void SoilGrids::TakeRow(int row) {
+  const std::array<Result*, 8> recorded = Recorded();
+  std::array<Result*, 7> taken{};
+  std::copy_if(recorded.begin(), recorded.end(), taken.begin(),
+               [&](const Result* grid) { return grid != &deficit; });
+  SumRowOfEach(row, taken);
+}
 
 void SoilGrids::Record(const ModelDate& date) {
   for (Result* grid : Recorded()) grid->Record(date);

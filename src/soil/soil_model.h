@@ -66,6 +66,7 @@ class SoilModel : public ProcessModule {
   StorageFile storage_file_;
   SoilGrids grids_;
   SubbasinRunoff runoff_;
+  std::vector<float> old_deficits_;  // of the subbasins, before the step
   std::optional<SoilCells> cells_;
   std::optional<Infiltration> infiltration_;
 };

@@ -135,6 +135,10 @@ void ReadSoilSection(const std::string& path, const ZoneList& list,
     file.RestOfLine();
     for (FlowTimeZone& zone : zones) file.ReadZone(zone);
     subbasins[index].arriving_runoff = file.Require(file.Float(), "QDd");
+    // The store behind the flow-time zones is not kept. Its outflow lies between what arrived in
+    // the last step and what it gave before; when the store is short against the step, near the
+    // first.
+    subbasins[index].direct_runoff = subbasins[index].arriving_runoff;
     file.RestOfLine();
   }
 }
