@@ -47,6 +47,7 @@ void Application::RunTimeStep(const ModelDate& date) {
   if (routing_) routing_->RunTimeStep(date);
   configuration_.EndStep(date,
                          evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);
+  if (soil_) soil_->RecordRootZone(date);
 }
 
 void Application::AnswerCtrlC(const ModelDate& date) {

@@ -1,25 +1,24 @@
 #include "soil/soil_grids.h"
 
-#include <algorithm>
-
 namespace zoravi {
 
-std::array<Result*, 8> SoilGrids::Recorded() {
-  return {&unsaturated_store, &interflow_store, &wetted_share,     &deficit,
-          &direct_runoff,     &interflow,       &inactive_filling, &inactive_capacity};
-}
-
-// The deficit is taken at the end of the step, when its cells hold the state of the subbasin.
+// The deficit is taken at the end of the step, when its cells hold the state of the subbasin, and
+// the grids of the root zone after the land-use update, which changes them.
 void SoilGrids::TakeRow(int row) {
-  const std::array<Result*, 8> recorded = Recorded();
-  std::array<Result*, 7> taken{};
-  std::copy_if(recorded.begin(), recorded.end(), taken.begin(),
-               [&](const Result* grid) { return grid != &deficit; });
+  const std::array<Result*, 4> taken{&unsaturated_store, &interflow_store, &direct_runoff,
+                                     &interflow};
   SumRowOfEach(row, taken);
 }
 
 void SoilGrids::Record(const ModelDate& date) {
-  for (Result* grid : Recorded()) grid->Record(date);
+  for (Result* grid :
+       {&unsaturated_store, &interflow_store, &deficit, &direct_runoff, &interflow}) {
+    grid->Record(date);
+  }
+}
+
+void SoilGrids::RecordRootZone(const ModelDate& date) {
+  for (Result* grid : {&wetted_share, &inactive_filling, &inactive_capacity}) grid->Record(date);
 }
 
 SoilRow::SoilRow(int row, const SoilInputs& inputs, SoilGrids& grids, std::vector<float>& scratch)

@@ -125,19 +125,20 @@ void Prepare(Catchment& catchment, const Setting& setting) {
 
 class WaterBalance : public testing::TestWithParam<Setting> {};
 
-// The year runs from the end of a short run to the end of a long one, both in January: the soil's
-// grids are written before the day's change of the root depths, and in winter there is none.
+// The year runs from the end of a short run to the end of a long one, both in October, while the
+// roots of the meadow withdraw day by day: the written grids of the root zone must hold the state
+// that the day's change of the root depths has left.
 TEST_P(WaterBalance, ClosesOverAYearInEverySubbasin) {
   const Setting& setting = GetParam();
   Catchment catchment(
-      {.step_minutes = setting.step_minutes, .first_day = {2002, 1, 1}, .days = 366});
+      {.step_minutes = setting.step_minutes, .first_day = {2001, 10, 1}, .days = 381});
   Prepare(catchment, setting);
 
   std::vector<double> precipitation(std::size(kSubbasins));
   std::vector<double> runoff = precipitation;
   std::vector<double> unexplained = precipitation;
   for (const auto& [end, sign] :
-       {std::pair{ModelDate{2002, 1, 1, 24}, -1}, {{2003, 1, 1, 24}, 1}}) {
+       {std::pair{ModelDate{2001, 10, 15, 24}, -1}, {{2002, 10, 15, 24}, 1}}) {
     catchment.SetPeriod(catchment.dates.front(), end);
     catchment.Write();
     const Outcome outcome = RunProgram();
