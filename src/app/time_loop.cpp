@@ -44,6 +44,7 @@ void Application::RunTimeStep(const ModelDate& date) {
                              PartOf(soil_, &SoilModel::InfiltrationStep, date),
                              PartOf(soil_, &SoilModel::BalanceStep, date),
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
+  if (snow_) snow_->RecordSolidSnow(date);
   if (routing_) routing_->RunTimeStep(date);
   configuration_.EndStep(date,
                          evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);

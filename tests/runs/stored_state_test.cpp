@@ -25,21 +25,43 @@ void PrintTo(const Split& split, std::ostream* out) { *out << split.name; }
 
 class SplitRun : public testing::TestWithParam<Split> {};
 
+/// The sum of a subbasin's values in a statistics file, from a step on, and its last value.
+struct Column {
+  double sum = 0;
+  double last = 0;
+};
+
+Column Summed(const std::string& name, int subbasin, std::size_t first_step = 0) {
+  Column column;
+  const auto series = LoadSeries("out/" + name + ".txt");
+  for (std::size_t step = first_step; step < series.size(); ++step) {
+    column.sum += series[step][subbasin];
+  }
+  column.last = series.back()[subbasin];
+  return column;
+}
+
 // A run cut in two by its stored state goes on as the whole run does, in every season: in October
-// the meadow's roots withdraw every day, and in winter and spring snow lies. The delayed baseflow,
-// which no file keeps, is left out. What remains is the snow evaporation of the last step, which
-// the stored snow still holds: under 1 % of the runoff over 20 days, and under 0.1 mm of deficit in
-// the first step, where the deficit that the stored grid lacked was over a millimetre.
+// the meadow's roots withdraw every day, and in winter and spring snow lies and evaporates. The
+// delayed baseflow, which no file keeps, is left out, and so is the glacier, whose runoff does not
+// reach these subbasins but through the river. Before the stored state was that of the end of the
+// step, the deficit was more than a millimetre off and the runoff a per cent; what remains comes
+// from the six digits of the statistics files and of the flow-time zones in the stored file.
 TEST_P(SplitRun, GoesOnAsTheWholeRun) {
   const Split& split = GetParam();
   Catchment catchment({.first_day = split.first_day, .days = 40});
   catchment.Set("soil_model", "method", 1);
   if (!split.glacier) catchment.grids.erase("ice_firn");
-  ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
-  const auto whole = LoadSeries("out/runoff.txt");
-  const auto whole_deficit = LoadSeries("out/sd.txt");
-
   constexpr int kBreak = 20;
+  constexpr const char* kStores[] = {"sd", "snow_storage", "si", "suz", "sif"};
+  ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
+  std::vector<std::vector<Column>> whole;
+  for (int subbasin = 0; subbasin < 7; ++subbasin) {
+    whole.push_back({Summed("runoff", subbasin, kBreak), Summed("discharge", subbasin, kBreak)});
+    for (const char* store : kStores) whole.back().push_back(Summed(store, subbasin));
+  }
+  const double first_deficit = LoadSeries("out/sd.txt")[kBreak][0];
+
   catchment.SetPeriod(catchment.dates.front(), catchment.dates[kBreak - 1]);
   ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
   catchment.SetPeriod(catchment.dates[kBreak], catchment.dates.back());
@@ -47,18 +69,20 @@ TEST_P(SplitRun, GoesOnAsTheWholeRun) {
   const Outcome outcome = WriteAndRun(catchment);
   ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
 
-  const auto second = LoadSeries("out/runoff.txt");
-  const auto deficit = LoadSeries("out/sd.txt");
-  ASSERT_EQ(second.size(), whole.size() - kBreak);
+  EXPECT_NEAR(LoadSeries("out/sd.txt").front()[0], first_deficit, 1e-4);
   for (int subbasin = 0; subbasin < 6; ++subbasin) {
     SCOPED_TRACE(subbasin);
-    EXPECT_NEAR(deficit.front()[subbasin], whole_deficit[kBreak][subbasin], 0.1);
-    double whole_sum = 0, second_sum = 0;
-    for (std::size_t step = 0; step < second.size(); ++step) {
-      whole_sum += whole[kBreak + step][subbasin];
-      second_sum += second[step][subbasin];
+    const std::vector<Column>& expected = whole[subbasin];
+    EXPECT_NEAR(Summed("runoff", subbasin).sum, expected[0].sum, 1e-4 * expected[0].sum);
+    // All but 20 and 40 lie below the glacier.
+    if (!split.glacier || subbasin == 1 || subbasin == 3) {
+      EXPECT_NEAR(Summed("discharge", subbasin).sum, expected[1].sum, 1e-4 * expected[1].sum);
     }
-    EXPECT_NEAR(second_sum, whole_sum, 1e-2 * whole_sum);
+    // The water that is left at the end: what the second run made is what the whole run made.
+    for (std::size_t store = 0; store < std::size(kStores); ++store) {
+      EXPECT_NEAR(Summed(kStores[store], subbasin).last, expected[2 + store].last, 1e-4)
+          << kStores[store];
+    }
   }
 }
 
@@ -66,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Seasons, SplitRun,
                          testing::Values(Split{"Winter", {2003, 1, 1}, true},
                                          Split{"Spring", {2003, 4, 1}, true},
                                          Split{"Summer", {2003, 7, 1}, false},
+                                         Split{"SummerWithGlacier", {2003, 7, 1}, true},
                                          Split{"Autumn", {2003, 10, 1}, true},
                                          Split{"WinterWithoutGlacier", {2003, 1, 1}, false}),
                          testing::PrintToStringParamName());

@@ -37,6 +37,9 @@ class SnowModel : public ProcessModule {
   void RunTimeStep(const ModelDate& date);
   /// The same, to share a walk with the parts before and after it.
   StepPart Step(const ModelDate& date);
+  /// Writes the grids of the solid snow once the snow evaporation of the step has been taken from
+  /// it, so that they hold the state of the end of the step, which a later run starts from.
+  void RecordSolidSnow(const ModelDate& date) { results_.solid.Record(date); }
   void FlushBuffers();
 
  private:
