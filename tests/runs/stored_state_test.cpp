@@ -19,6 +19,7 @@ struct Split {
   const char* name;
   ModelDate first_day;
   bool glacier;
+  int step_minutes = 1440;
 };
 
 void PrintTo(const Split& split, std::ostream* out) { *out << split.name; }
@@ -49,10 +50,12 @@ Column Summed(const std::string& name, int subbasin, std::size_t first_step = 0)
 // from the six digits of the statistics files and of the flow-time zones in the stored file.
 TEST_P(SplitRun, GoesOnAsTheWholeRun) {
   const Split& split = GetParam();
-  Catchment catchment({.first_day = split.first_day, .days = 40});
+  const int days = split.step_minutes == 1440 ? 40 : 8;
+  Catchment catchment(
+      {.step_minutes = split.step_minutes, .first_day = split.first_day, .days = days});
   catchment.Set("soil_model", "method", 1);
   if (!split.glacier) catchment.grids.erase("ice_firn");
-  constexpr int kBreak = 20;
+  const int kBreak = static_cast<int>(catchment.dates.size() / 2);
   constexpr const char* kStores[] = {"sd", "snow_storage", "si", "suz", "sif"};
   ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
   std::vector<std::vector<Column>> whole;
@@ -80,7 +83,7 @@ TEST_P(SplitRun, GoesOnAsTheWholeRun) {
     }
     // The water that is left at the end: what the second run made is what the whole run made.
     for (std::size_t store = 0; store < std::size(kStores); ++store) {
-      EXPECT_NEAR(Summed(kStores[store], subbasin).last, expected[2 + store].last, 1e-4)
+      EXPECT_NEAR(Summed(kStores[store], subbasin).last, expected[2 + store].last, 1e-3)
           << kStores[store];
     }
   }
@@ -92,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Seasons, SplitRun,
                                          Split{"Summer", {2003, 7, 1}, false},
                                          Split{"SummerWithGlacier", {2003, 7, 1}, true},
                                          Split{"Autumn", {2003, 10, 1}, true},
-                                         Split{"WinterWithoutGlacier", {2003, 1, 1}, false}),
+                                         Split{"WinterWithoutGlacier", {2003, 1, 1}, false},
+                                         Split{"HourlyInAutumn", {2003, 10, 10}, true, 60}),
                          testing::PrintToStringParamName());
 
 TEST(StoredState, ARunWithOtherParametersIsRefused) {

@@ -74,7 +74,7 @@ void LanduseUpdate::LinkSoilModel() {
                           .inactive_moisture = find("inaktive_soil_moisture")});
 }
 
-void LanduseUpdate::StartFromTheDayBefore() {
+void LanduseUpdate::StartFromTheDayBefore(bool capacity_is_stored) {
   if (!soil_ || grids_.layers().empty()) return;
   const ModelDate before = DayBefore(run_.time.start);
   const int day = JulianDayOfDate(before);
@@ -109,8 +109,9 @@ void LanduseUpdate::StartFromTheDayBefore() {
       layer.SetParameters(cell, *season, before);
     }
     float& capacity = soil_->capacity[cell];
-    if (first_depth > 0)
+    if (!capacity_is_stored && first_depth > 0) {
       capacity = static_cast<float>(double{capacity} * depth_before / first_depth);
+    }
   });
 }
 

@@ -20,10 +20,11 @@ class LanduseUpdate {
   void LinkSoilModel();
   /// For a soil model that starts from its stored grids, which hold the root zone of the end of
   /// the day before the first step: gives the land-use grids the values of that day, as the update
-  /// at its end gave them, and the capacity of the root zone that goes with its roots. The update
-  /// of the first day then moves the soil between the root zone and the inactive zone as an
-  /// unbroken run moves it, and a restart on a day when roots grow or withdraw keeps the water.
-  void StartFromTheDayBefore();
+  /// at its end gave them, and the available soil moisture, unless it is stored itself, the
+  /// capacity of those roots. The update of the first day then moves the soil between the root
+  /// zone and the inactive zone as an unbroken run moves it, and a restart on a day when roots grow
+  /// or withdraw keeps the water.
+  void StartFromTheDayBefore(bool capacity_is_stored);
 
   /// Called in every step, after the processes.
   /// `each_row` is called for every row once the row is up to date, from the parallel walk.
