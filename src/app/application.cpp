@@ -47,6 +47,15 @@ Application::Application(const std::string& control_path, std::istream& in, std:
                                     soil_ ? soil_->GetSubbasinRunoff() : nullptr,
                                     soil_ ? soil_->storage_file() : StorageFile());
   if (snow_ && soil_) snow_->SetGlacierRunoffTarget(soil_->GetSubbasinRunoff());
+
+  // The run's step is what the sections of the modules give as the distance between the weather
+  // records: that of evaporation or, when it is off, that of the soil model, without which the
+  // phenology does not move.
+  if (evaporation_) {
+    landuse_step_minutes_ = WholePart(evaporation_->step_minutes());
+  } else if (soil_) {
+    landuse_step_minutes_ = WholePart(soil_->step_minutes());
+  }
 }
 
 void Application::FlushBuffers() {

@@ -50,6 +50,8 @@ class Application {
   std::unique_ptr<SoilModel> soil_;
   std::optional<IdleInfiltration> idle_infiltration_;  // only without the soil model
   std::unique_ptr<Routing> routing_;
+  // Minutes by which the land-use update weighs each step's temperature in the day's mean.
+  int landuse_step_minutes_ = kMinutesPerDay;
 };
 
 }  // namespace zoravi

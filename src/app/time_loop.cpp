@@ -35,6 +35,7 @@ void Application::RunTimeStep(const ModelDate& date) {
   weather_.RefuseUndatedStep();
   precipitation_correction_->CorrectPrecipitation();
   weather_.InterpolateStep();
+  configuration_.landuse_update().AddStepTemperature(landuse_step_minutes_);
   night_temperature_->RunTimeStep();
   RunInOneWalk(run_.raster, {PartOf(radiation_, &RadiationCorrection::Step, date),
                              PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
@@ -46,8 +47,7 @@ void Application::RunTimeStep(const ModelDate& date) {
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
   if (snow_) snow_->RecordSolidSnow(date);
   if (routing_) routing_->RunTimeStep(date);
-  configuration_.EndStep(date,
-                         evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);
+  configuration_.EndStep(date);
   if (soil_) soil_->RecordRootZone(date);
 }
 

@@ -117,6 +117,7 @@ class LakeTest : public NetworkTest {
     run.AddGrid("max_ponding_storage", {{1000, 2000, 500, 0}});
     run.AddGrid("ponding_storage_top", 0);
     run.AddGrid("real_transpiration1", 2);
+    run.AddGrid("lake_evaporation", 2);
     run.AddGrid("precipitation", 10);
     runoff.runoff[0] = 0.01F;
   }
@@ -130,6 +131,10 @@ class LakeTest : public NetworkTest {
 };
 
 TEST_F(LakeTest, ExchangesItsWaterWithThePondingGrid) {
+  // The land-use layers drew 3 mm from the lake, 2 of them the top one; the infiltration took 1 mm
+  // from the rain, which the soil gave to the lake.
+  run.grid("lake_evaporation") = ToGrid({{3, 3, 3, 0}});
+  run.AddGrid("infiltration_excess", 1);
   Build(LakeOf(1.4 * kCell));
   EXPECT_THAT(ReadText("W_V_Table_01.dat"),
               testing::StartsWith("waterlevel-volume-table lake 1\nLevel[m a.s.l.]\tVolume[m^3]\n"
@@ -137,17 +142,20 @@ TEST_F(LakeTest, ExchangesItsWaterWithThePondingGrid) {
   EXPECT_THAT(Depths(), Pointwise(FloatNear(0.01F), {200.0F, 1200.0F, 0.0F, 0.0F}));
 
   run.AddGrid("baseflow", 1);  // counts only together with "q_down"
+  // Each cell has 10 + 1 - 3 mm more, the dry one too.
   Ponding()[0] += 8;
   Ponding()[1] += 8 + 4;  // 4 mm that no module accounts for
+  Ponding()[2] += 8;
   Step();
   const std::vector<double> row = Series("r.txt").at(0);
-  const double volume = 1.42 * kCell + 36 - 18;
+  const double volume = 1.428 * kCell + 36 - 18;
   EXPECT_NEAR(row[kVolume], volume, 0.01);
   EXPECT_NEAR(row[kLevel], 101 + (volume / kCell - 1) / 2, 1e-3);
-  EXPECT_EQ(row[kArea], 2 * kCell);
+  EXPECT_EQ(row[kArea], 2 * kCell);  // the third cell lies above the lake again
+  // In mm over the two wet cells.
   EXPECT_THAT((std::vector{row[kRain + 1], row[kEvaporation + 1], row[kChange + 1], row[kError + 1],
                            row[kGroundwater]}),
-              Pointwise(DoubleNear(1e-3), {10, 2, 8, 2, 0}));
+              Pointwise(DoubleNear(1e-3), {16.5, 4.5, 12.0, 2.0, 0.0}));
   EXPECT_NEAR((Ponding()[0] + Ponding()[1]) / 1000 * kCell, volume, 0.01);
   EXPECT_NEAR(Ponding()[1] - Ponding()[0], 1000, 0.01);
 }
@@ -174,6 +182,19 @@ TEST_F(LakeTest, StartsFromTheGridOrBeyondItsTable) {
   EXPECT_THAT(Depths(), Pointwise(FloatNear(0.01F), {2000.0F, 3000.0F, 1500.0F, 0.0F}));
   Build(LakeOf(0));
   EXPECT_THAT(Depths(), ElementsAre(0, 0, 0, 0));
+}
+
+// Between the rows at 101.50 and 101.51 m the table takes the volume as linear in the level, yet
+// the third cell, whose bed lies at 101.505 m, begins to fill on the way.
+TEST_F(LakeTest, HoldsItsVolumeWhereABedLiesBetweenTheRowsOfItsTable) {
+  run.grid(kElevationModel)[1][3] = 101.505F;
+  run.grid("max_ponding_storage")[1][3] = 495;
+  const double volume = 2.006 * kCell;  // at 101.503 m, on the first two cells
+  Build(LakeOf(volume));
+  EXPECT_THAT(Depths(), Pointwise(FloatNear(0.01F), {503.0F, 1503.0F, 0.0F, 0.0F}));
+
+  Build(LakeOf(99, 1));
+  EXPECT_NEAR(routing->network()[0].reservoirs[0].volume(), volume, 1e-3);
 }
 
 TEST_F(LakeTest, RefusesWhatIsNoLake) {

@@ -220,7 +220,7 @@ TEST(Program, AFullDiskIsNeverASuccess) {
       {"modell.log", 5},          {"out/etr.grd", 18},       {"out/etr.txt", 16},
       {"out/discharge.txt", 16},  {"out/peakflow.grd", 18},  {"out/reservoir1.txt", 61},
       {"out/waterworks.txt", 61}, {"W_V_Table_01.dat", 225}, {"wq_table.001", 61},
-      {"out/state.txt", 61},
+      {"out/state.txt", 61},      {"wq_tabZL.008", 61},
   };
   for (const auto& [file, code] : cases) {
     Catchment catchment({.days = 2});

@@ -362,7 +362,9 @@ TEST(SoilModel, SubbasinsAreLimitedInNumberAndNeedAnArea) {
       EXPECT_EQ(run.Start()->GetSubbasinRunoff()->subbasins.size(), 8000);
       continue;
     }
-    ExpectError([&] { run.Start(); }, 4, count == 8001 ? "Teilgebiete (8001)" : "Zu viele Zonen");
+    ExpectError([&] { run.Start(); }, 4,
+                count == 8001 ? "Teilgebiete (8001) im Zonengrid im soil_model (max. 8000). Ende!"
+                              : "Zu viele Zonen");
     if (count == 16001) {
       EXPECT_THAT(ReadText("modell.log"), HasSubstr("model.$$$: soil_model: Zu viele Zonen in"));
     }

@@ -115,18 +115,15 @@ void LanduseUpdate::StartFromTheDayBefore(bool capacity_is_stored) {
   });
 }
 
-void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date, int step_minutes,
+void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,
                                             const std::function<void(int row)>& each_row) {
-  Step(date, step_minutes, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr},
-       each_row);
+  Step(date, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr}, each_row);
 }
 
-void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end,
+void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
                          const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
   Grid* const mean_temperature = grids_.mean_temperature();
-  if (mean_temperature != nullptr) AddToMeanTemperature(step_minutes);
-
   if (run_.time.EndsDay(date)) {
     fmt::print(run_.out, "{:>20} {}.{}.{} {}. h\n", "actual parameters", date.day, date.month,
                date.year, date.hour);
@@ -134,7 +131,7 @@ void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end
     if (mean_temperature != nullptr) {
       ForEachValidCell(raster, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
     }
-    MarkBalanceDay(JulianDayOfDate(day_end.moves_season ? date : previous_step_));
+    MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
   }
 
   ForEachRow(raster, [&](int row) {
@@ -144,7 +141,8 @@ void LanduseUpdate::Step(const ModelDate& date, int step_minutes, DayEnd day_end
   previous_step_ = date;
 }
 
-void LanduseUpdate::AddToMeanTemperature(int step_minutes) {
+void LanduseUpdate::AddStepTemperature(int step_minutes) {
+  if (grids_.mean_temperature() == nullptr) return;
   if (temperature_ == nullptr) temperature_ = run_.grids.FindGrid("temperature");
   if (temperature_ == nullptr) {
     Fail(ExitCode::kGridMissing,
@@ -222,12 +220,16 @@ void LanduseUpdate::UpdateLayer(const LanduseLayer& layer, const LanduseTableEnt
   FollowVegetationPeriod(layer, cell, season, day == entry.vegetation_reset_day);
 }
 
-void LanduseUpdate::MarkBalanceDay(int day) {
-  if (day == balance_days_.reset) {
-    run_.grids.ForEachEntry([](MemoryGrid& grid) { grid.vegetation_period_starts = true; });
-  } else if (day == balance_days_.write) {
-    run_.grids.ForEachEntry([](MemoryGrid& grid) { grid.vegetation_period_ended = true; });
-  }
+void LanduseUpdate::MarkBalanceDay(const ModelDate& day, const ModelDate& step) {
+  const int day_of_year = JulianDayOfDate(day);
+  const bool starts = day_of_year == balance_days_.reset;
+  const bool ends = !starts && day_of_year == balance_days_.write;
+  if (!starts && !ends) return;
+  run_.grids.ForEachEntry([&](MemoryGrid& grid) {
+    (starts ? grid.vegetation_period_starts : grid.vegetation_period_ended) = true;
+    if (ends) grid.vegetation_period_year = day.year;
+    grid.vegetation_marked_on = step;
+  });
 }
 
 }  // namespace zoravi

@@ -26,12 +26,16 @@ class LanduseUpdate {
   /// or withdraw keeps the water.
   void StartFromTheDayBefore(bool capacity_is_stored);
 
+  /// Adds the temperature of a step of `step_minutes` to the day's mean of the phenology. Called
+  /// in every step once the weather is interpolated, before evapotranspiration can raise the
+  /// temperature grid to that of the daylight hours.
+  void AddStepTemperature(int step_minutes);
   /// Called in every step, after the processes.
   /// `each_row` is called for every row once the row is up to date, from the parallel walk.
-  void UpdateLanduseParameters(const ModelDate& date, int step_minutes,
+  void UpdateLanduseParameters(const ModelDate& date,
                                const std::function<void(int row)>& each_row = {});
-  /// The form that needs no soil model and rebalances no storage. A grid "MeanThetaInRootZone", if
-  /// there is one, scales the forcing of the phenology.
+  /// The form that needs no soil model and rebalances no storage, and adds the step's temperature
+  /// itself. A grid "MeanThetaInRootZone", if there is one, scales the forcing of the phenology.
   void UpdateLanduseParametersPlain(const ModelDate& date, int step_minutes);
 
  private:
@@ -50,15 +54,15 @@ class LanduseUpdate {
     const SoilGrids* soil = nullptr;  // to be rebalanced
   };
 
-  void Step(const ModelDate& date, int step_minutes, DayEnd day_end,
+  void Step(const ModelDate& date, DayEnd day_end,
             const std::function<void(int row)>& each_row = {});
-  void AddToMeanTemperature(int step_minutes);
   void MoveSeason(const ModelDate& date, const SoilGrids* soil);
   void UpdateLayerVegetation(int day);
   void UpdateCell(Cell cell, const ModelDate& date, int day, const SoilGrids* soil);
   void UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
                    const ModelDate& date, int day);
-  void MarkBalanceDay(int day);
+  /// The balances go by the day of the year of `day`; `step` is the step that marks them.
+  void MarkBalanceDay(const ModelDate& day, const ModelDate& step);
 
   RunContext& run_;
   LanduseGrids& grids_;

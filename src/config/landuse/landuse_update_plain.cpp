@@ -5,7 +5,8 @@ namespace zoravi {
 void LanduseUpdate::UpdateLanduseParametersPlain(const ModelDate& date, int step_minutes) {
   const bool first_step = previous_step_ == ModelDate();
   if (first_step) root_zone_theta_ = run_.grids.FindGrid("MeanThetaInRootZone");
-  Step(date, step_minutes, {.moves_season = true});
+  AddStepTemperature(step_minutes);
+  Step(date, {.moves_season = true});
 }
 
 }  // namespace zoravi

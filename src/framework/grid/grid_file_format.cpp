@@ -1,6 +1,8 @@
 #include "framework/grid/grid_file_format.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "framework/base/error.h"
@@ -30,6 +32,19 @@ std::optional<GridFileHeader> ReadBinaryHeader(std::string_view bytes) {
   if (bytes.size() < sizeof header) return std::nullopt;
   std::memcpy(&header, bytes.data(), sizeof header);
   return header;
+}
+
+bool IsAsciiGrid(std::string_view head, std::uint64_t file_size) {
+  constexpr std::string_view kKeyword = "ncol";
+  if (head.size() < kKeyword.size()) return false;
+  for (std::size_t k = 0; k < kKeyword.size(); ++k) {
+    if (std::tolower(static_cast<unsigned char>(head[k])) != kKeyword[k]) return false;
+  }
+  const std::optional<GridFileHeader> binary = ReadBinaryHeader(head);
+  if (!binary) return true;
+  const double rows = std::floor(binary->nrows);
+  const double bytes = sizeof(GridFileHeader) + 4.0 * std::floor(binary->ncols) * rows;
+  return !(rows >= 1 && bytes <= static_cast<double>(file_size));
 }
 
 void FailOnOtherMeasures(const Raster& raster, const GridFileHeader& header,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ static_assert(sizeof(GridFileHeader) == 48 && std::endian::native == std::endian
 
 GridFileHeader HeaderOf(const GridMeasures& measures);
 std::optional<GridFileHeader> ReadBinaryHeader(std::string_view bytes);
+
+/// Whether a file of `file_size` bytes that begins with `head` is an ASCII grid: it begins with
+/// "ncol" in any case, as GIS programs write it. Read as the first float of a binary grid, those
+/// four letters give 33,554,432 columns or more; a file large enough for a binary grid of such a
+/// header is read as one all the same.
+bool IsAsciiGrid(std::string_view head, std::uint64_t file_size);
 
 /// Ends the run with the two geometries side by side.
 [[noreturn]] void FailOnOtherMeasures(const Raster& raster, const GridFileHeader& header,

@@ -21,9 +21,10 @@ namespace {
 /// Takes the header and then the values from the bytes of a file in either form.
 class GridParser {
  public:
-  explicit GridParser(std::string_view bytes) : bytes_(bytes), scanner_(bytes) {}
+  explicit GridParser(std::string_view bytes)
+      : bytes_(bytes), is_ascii_(IsAsciiGrid(bytes, bytes.size())), scanner_(bytes) {}
 
-  bool is_ascii() const { return bytes_.starts_with("ncol"); }
+  bool is_ascii() const { return is_ascii_; }
 
   std::optional<GridFileHeader> ReadHeader() {
     if (!is_ascii()) return ReadBinaryHeader(bytes_);
@@ -60,6 +61,7 @@ class GridParser {
   }
 
   std::string_view bytes_;
+  bool is_ascii_;
   Scanner scanner_;
   std::size_t offset_ = sizeof(GridFileHeader);
 };

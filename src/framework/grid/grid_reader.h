@@ -6,7 +6,7 @@
 
 #include "framework/grid/raster.h"
 
-// Reading grid files: ASCII when the first four bytes are "ncol", binary otherwise.
+// Reading grid files: ASCII when the first four bytes are "ncol" in any case, binary otherwise.
 
 namespace zoravi {
 

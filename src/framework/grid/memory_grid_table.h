@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/base/date.h"
 #include "framework/grid/matrix.h"
 
 namespace zoravi {
@@ -31,9 +32,13 @@ struct MemoryGrid {
   std::string file;  // that it was read from or is written to
   Grid data;
   GridStack stack{};  // empty for a plain grid
-  // Raised by the daily land-use update and lowered by the grid's output.
+  // Raised by the daily land-use update at the end of the step `vegetation_marked_on`, and lowered
+  // by the grid's output: the vegetation period of the balances ended with that step, in the year
+  // given, or starts afresh after it.
   bool vegetation_period_starts = false;
   bool vegetation_period_ended = false;
+  int vegetation_period_year = 0;
+  ModelDate vegetation_marked_on{};
 };
 
 /// Owns the grids that the objects of a run share, and finds them by name. An entry stays where it

@@ -72,10 +72,14 @@ void GridOutput::Record(const ModelDate& date) {
   TakeRemainingRows();
   Grid& grid = kept_.empty() ? entry_->data : kept_;
   if (code_.vegetation_sum) {
+    // A grid recorded after the land-use update of its step books that step in the period that
+    // the update closes; any other grid meets the mark in the next step, which is not the period's.
+    const bool marked_earlier = entry_->vegetation_marked_on != date;
+    if (marked_earlier) RecordVegetationPeriod(date);
     ForEachRow(raster(), [&](int row) { AccumulateVegetationRow(row, grid); });
+    if (!marked_earlier) RecordVegetationPeriod(date);
   }
   if (accumulates_ || code_.vegetation_sum) ++step_count_;
-  if (code_.vegetation_sum) RecordVegetationPeriod(date);
 
   if (IsDue(code_.current, date)) {
     if (code_.dated_names) {
@@ -139,7 +143,8 @@ void GridOutput::RecordVegetationPeriod(const ModelDate& date) {
         written[cell] = steps > 0 ? vegetation_sum_[cell] : raster().nodata();
       });
     }
-    Write(fmt::format("_{:04}_vegper.{}", date.year % 100, SumExtension(code_.vegetation_as_mean)),
+    Write(fmt::format("_{:04}_vegper.{}", entry_->vegetation_period_year % 100,
+                      SumExtension(code_.vegetation_as_mean)),
           written, date);
   }
   if (std::exchange(entry_->vegetation_period_starts, false)) {

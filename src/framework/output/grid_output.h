@@ -52,6 +52,7 @@ class GridOutput {
   void TakeRemainingRows();
   void AccumulateRow(int row);
   void AccumulateVegetationRow(int row, const Grid& grid);
+  /// Writes or clears the period as the land-use update has marked it.
   void RecordVegetationPeriod(const ModelDate& date);
   void WriteSum(const ModelDate& date);
   template <typename T>

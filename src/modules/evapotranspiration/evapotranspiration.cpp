@@ -84,6 +84,9 @@ EvapotranspirationSettings Evapotranspiration::ReadSettings(ModuleSection& secti
 void Evapotranspiration::SetLakeSettings(const LakeSettings& lakes) {
   // A roughness of 0 or below is taken as the least one, as on land.
   inputs_.lakes = lakes;
+  if (lakes.switch_value == 0) return;
+  run().grids.RequireFreeEntry(kNoFreeGridForModule);
+  lake_evaporation_ = &run().grids.RegisterGrid("lake_evaporation", "", raster().NewGrid(0)).data;
 }
 
 void Evapotranspiration::CalcPotentialET(const ModelDate& date) {

@@ -29,6 +29,8 @@ class Evapotranspiration : public ProcessModule {
   void SetRadiationCorrectionGrid(const Grid* factor) { inputs_.terrain_factor = factor; }
   /// Null means that there is no snow model.
   void SetSolidSnowStorageGrid(Grid* snow) { solid_snow_ = snow; }
+  /// With lakes on, registers the grid "lake_evaporation": the mm of a step that the layers take
+  /// from the water of a lake cell, which is the loss that a lake books.
   void SetLakeSettings(const LakeSettings& lakes);
 
   /// Before the snow model.
@@ -50,10 +52,12 @@ class Evapotranspiration : public ProcessModule {
  private:
   /// Scratch space of the real evapotranspiration, by column.
   struct SupplyRow {
-    explicit SupplyRow(int columns) : storage_before(columns + 1), dry_land(columns + 1) {}
+    explicit SupplyRow(int columns)
+        : storage_before(columns + 1), dry_land(columns + 1), from_lakes(columns + 1) {}
 
     std::vector<float> storage_before;  // of the soil
     std::vector<float> dry_land;        // zeros, in place of the lake grids
+    std::vector<float> from_lakes;      // in place of the lake evaporation, which then is none
   };
 
   EvapotranspirationSettings ReadSettings(ModuleSection& section, int layer_count) const;
@@ -83,6 +87,7 @@ class Evapotranspiration : public ProcessModule {
   std::vector<const Grid*> landuse_;  // from the top layer down; the daily methods may lack it
   std::vector<float> everywhere_;     // a row that then takes its place
   Grid* solid_snow_ = nullptr;        // mm
+  Grid* lake_evaporation_ = nullptr;  // mm per step; only with lakes
   bool computes_real_ = false;        // a step has computed the real evaporation, as each one will
   /// mm per step; null without interception. That module is built later, so the first step looks.
   std::optional<const Grid*> interception_;

@@ -5,7 +5,7 @@
 namespace zoravi {
 
 /// The layers draw from the top down, and then the bare soil. A lake supplies them as long as it is
-/// more than 1 mm deep; it has no bare soil.
+/// more than 1 mm deep; it has no bare soil. What the lake gives is kept apart for its balance.
 ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, SupplyRow& supply) {
   const float nodata = raster().nodata();
   const bool has_lakes = inputs_.lakes.switch_value == 1;
@@ -18,10 +18,13 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, Supply
   float* storage = soil_storage_[row];
   float* storage_before = supply.storage_before.data();
   float* total = results_.layers[0].real[row];
+  float* from_lakes =
+      has_lakes && lake_evaporation_ ? (*lake_evaporation_)[row] : supply.from_lakes.data();
 
   ForEachIndependentCell(raster(), row, [&](Cell cell) {
     storage_before[cell.column] = storage[cell.column];
     total[cell.column] = 0;
+    from_lakes[cell.column] = 0;
   });
   for (int layer = 1; layer <= results_.layer_count(); ++layer) {
     const float* landuse = LanduseOf(layer, row);
@@ -37,6 +40,7 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSoilAndLakes(int row, Supply
       const float from_lake = EvaporateFreely(is_present & on_lake, demand, ponding[column]);
       result.real[cell] = from_soil + from_lake;
       total[column] += result.real[cell];
+      from_lakes[column] += from_lake;
     });
   }
   // The total takes what the leaves and the snow lose before what the soil does.

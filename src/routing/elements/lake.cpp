@@ -36,16 +36,19 @@ Lake::Grids Lake::FindGrids(MemoryGridTable& table) {
   Grid* const ponding = table.FindGrid("ponding_storage");
   const MemoryGrid* const seepage = table.FindEntry("q_down");
   const Grid* const baseflow = table.FindGrid("baseflow");
+  // A run without the evapotranspiration hears of the grid that the manual names.
+  require("real_transpiration1");
   return {
       .codes = require("lake_codes"),
       .ponding = ponding ? ponding : require("ponding_storage_top"),
       .max_ponding = require("max_ponding_storage"),
       .subbasins = require("zonegrid_soilmodel"),
       .elevation = require(kElevationModel),
-      .evaporation = require("real_transpiration1"),
+      .evaporation = require("lake_evaporation"),
       .seepage = seepage && !seepage->stack.empty() && baseflow ? &seepage->stack : nullptr,
       .baseflow = baseflow,
-      .water = &table.RequireOneOf({"throughfall0", "snowcover_outflow", "precipitation"}, kUser)};
+      .water = &table.RequireOneOf({"throughfall0", "snowcover_outflow", "precipitation"}, kUser),
+      .excess = table.FindGrid("infiltration_excess")};
 }
 
 /// Gives the bounding box of the cells that lie in the catchment.
@@ -121,12 +124,14 @@ LakeSurvey Lake::Survey(double step_seconds) const {
   double groundwater = 0;
   for (const LakeCell& cell : cells_) {
     const float depth = (*grids_.ponding)[cell];
-    if (depth <= 0) continue;
-    ponding += depth;
+    if (depth > 0) ponding += depth;
     if (!cell.valid) continue;
+    // A cell that the step left dry has lost what it had, and the rain that fell on it.
     evaporation += (*grids_.evaporation)[cell];
     water += (*grids_.water)[cell];
-    if (grids_.seepage) groundwater += GroundwaterRate(cell);
+    // The infiltration took the excess from the water, and the soil gave it to the lake.
+    if (grids_.excess) water += (*grids_.excess)[cell];
+    if (grids_.seepage && depth > 0) groundwater += GroundwaterRate(cell);
   }
   const double millimetre = cell_area_ / 1000;  // m³ on a cell
   return {.volume = ponding * millimetre,
@@ -144,22 +149,21 @@ double Lake::GroundwaterRate(Cell cell) const {
 double Lake::VolumeFromPonding() const {
   for (const LakeCell& cell : cells_) {
     const float depth = (*grids_.ponding)[cell];
-    if (depth > 0) return table_.LevelToVolume(cell.bed + depth / 1000.0);
+    if (depth > 0) return VolumeBelow(cell.bed + depth / 1000.0, sorted_beds_, cell_area_);
   }
   return 0;
 }
 
 void Lake::SetPonding(double volume) {
-  const double level = Level(volume);
-  const auto shore = static_cast<float>(level);
+  const double level = LevelHolding(volume, sorted_beds_, cell_area_);
   for (const LakeCell& cell : cells_) {
-    (*grids_.ponding)[cell] = shore > cell.bed ? static_cast<float>((level - cell.bed) * 1000) : 0;
+    (*grids_.ponding)[cell] = level > cell.bed ? static_cast<float>((level - cell.bed) * 1000) : 0;
   }
 }
 
 double Lake::WetArea(double volume) const {
-  const auto shore = static_cast<float>(Level(volume));
-  const auto first_dry = std::lower_bound(sorted_beds_.begin(), sorted_beds_.end(), shore);
+  const double level = LevelHolding(volume, sorted_beds_, cell_area_);
+  const auto first_dry = std::lower_bound(sorted_beds_.begin(), sorted_beds_.end(), level);
   return cell_area_ * static_cast<double>(first_dry - sorted_beds_.begin());
 }
 

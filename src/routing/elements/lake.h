@@ -9,13 +9,13 @@
 
 namespace zoravi {
 
-/// What the wet cells of a lake hold after the other modules have had their step, and what these
+/// What the cells of a lake hold after the other modules have had their step, and what these
 /// report for them. All in m³.
 struct LakeSurvey {
   double volume = 0;
-  double groundwater = 0;  // into the lake
-  double evaporation = 0;
-  double precipitation = 0;
+  double groundwater = 0;    // into the lake
+  double evaporation = 0;    // what the land-use layers drew from the lake
+  double precipitation = 0;  // what reached its surface, the infiltration excess included
 };
 
 /// The cells whose lake code is the number of a reservoir. Its water lies in their ponding storage,
@@ -26,12 +26,12 @@ class Lake {
   Lake(const ReservoirDescription& reservoir, int subbasin_code, RunContext& run);
 
   LakeSurvey Survey(double step_seconds) const;
-  /// m³ at the level of the first wet cell; 0 without one.
+  /// m³ below the level of the first wet cell; 0 without one.
   double VolumeFromPonding() const;
-  /// Gives all cells the flat surface of `volume` m³.
+  /// Gives all cells the flat surface below which they hold `volume` m³.
   void SetPonding(double volume);
 
-  /// m above sea level.
+  /// m above sea level, as the table gives it.
   double Level(double volume) const { return table_.VolumeToLevel(volume); }
   /// m² of the cells under water.
   double WetArea(double volume) const;
@@ -43,10 +43,11 @@ class Lake {
     const Grid* max_ponding;  // mm
     const Grid* subbasins;
     const Grid* elevation;     // m above sea level, of the bed
-    const Grid* evaporation;   // mm per step
+    const Grid* evaporation;   // mm per step, that the land-use layers took from the lake
     const GridStack* seepage;  // m/s; null unless the baseflow is there too
     const Grid* baseflow;      // m/s
     const Grid* water;         // mm per step
+    const Grid* excess;        // mm per step; null without the infiltration
   };
   struct LakeCell : Cell {
     float bed;   // m above sea level

@@ -54,6 +54,25 @@ std::vector<double> VolumesBelow(std::span<const double> levels, std::span<const
   return volumes;
 }
 
+double LevelHolding(double volume, std::span<const float> beds, double cell_area) {
+  const double depths = volume / cell_area;  // m, summed over the wet cells
+  double bed_sum = 0;
+  for (std::size_t wet = 1;; ++wet) {
+    bed_sum += beds[wet - 1];
+    const double level = (depths + bed_sum) / static_cast<double>(wet);
+    if (wet == beds.size() || level <= beds[wet]) return level;
+  }
+}
+
+double VolumeBelow(double level, std::span<const float> beds, double cell_area) {
+  double depths = 0;
+  for (const float bed : beds) {
+    if (bed >= level) break;
+    depths += level - bed;
+  }
+  return depths * cell_area;
+}
+
 double LevelVolumeTable::VolumeToLevel(double volume) const {
   return LookUp(volumes, levels, volume);
 }

@@ -24,6 +24,13 @@ struct LevelVolumeTable {
 std::vector<double> VolumesBelow(std::span<const double> levels, std::span<const float> beds,
                                  double cell_area);
 
+/// The level (m above sea level) at which cells of `cell_area` m² with the ascending `beds` hold
+/// `volume` m³, 0 or more. Where a bed lies between two rows of the table, the table's level would
+/// give the cells more or less water than the volume.
+double LevelHolding(double volume, std::span<const float> beds, double cell_area);
+/// m³ that such cells hold below `level`.
+double VolumeBelow(double level, std::span<const float> beds, double cell_area);
+
 /// Writes W_V_Table_<lake>.dat into the working directory.
 void WriteLevelVolumeTable(const LevelVolumeTable& table, int lake);
 

@@ -55,8 +55,8 @@ class LanduseTest : public testing::Test {
   void RunDays(int first, int last, int steps_per_day = 1) {
     for (int day = first; day <= last; ++day) {
       for (int step = 1; step <= steps_per_day; ++step) {
-        update->UpdateLanduseParameters(DayOf2001(day, 24 * step / steps_per_day),
-                                        kMinutesPerDay / steps_per_day);
+        update->AddStepTemperature(kMinutesPerDay / steps_per_day);
+        update->UpdateLanduseParameters(DayOf2001(day, 24 * step / steps_per_day));
       }
     }
   }
@@ -298,6 +298,40 @@ TEST_P(PhenologicalPeriodTest, VegetationPeriodFollowsThePhenologicalStart) {
   EXPECT_EQ(run.grid("VegetationStart1")[cell], period.start);
   EXPECT_EQ(run.grid("VegetationStop1")[cell], period.stop);
   EXPECT_EQ(run.grid("VegetationDuration1")[cell], period.duration);
+}
+
+/// Whether a step ends the vegetation period of the balances, and with the year of which day.
+class BalanceMarkTest : public LanduseTest {
+ protected:
+  std::optional<int> YearEndedBy(const ModelDate& date) {
+    MemoryGrid& any = *run.context.grids.FindEntry("albedo");
+    any.vegetation_period_ended = false;
+    update->UpdateLanduseParameters(date);
+    if (!any.vegetation_period_ended) return std::nullopt;
+    EXPECT_EQ(any.vegetation_marked_on, date);
+    return any.vegetation_period_year;
+  }
+};
+
+// The period ends with day 365 of the held date: with the soil model that of the step, so 30
+// December in a leap year.
+TEST_F(BalanceMarkTest, WithTheSoilModelTheDayOfTheStepEndsThePeriod) {
+  Build(Block(1, ""), Block(2, ""));
+  AddSoilModel();
+  EXPECT_EQ(YearEndedBy({2000, 12, 30, 24}), 2000);
+  EXPECT_EQ(YearEndedBy({2000, 12, 31, 24}), std::nullopt);
+  EXPECT_EQ(YearEndedBy({2001, 1, 1, 24}), std::nullopt);
+  EXPECT_EQ(YearEndedBy({2001, 12, 30, 24}), std::nullopt);
+  EXPECT_EQ(YearEndedBy({2001, 12, 31, 24}), 2001);
+}
+
+// Without it the date of the step before, so that the period of 2001 ends on 1 January 2002.
+TEST_F(BalanceMarkTest, WithoutItTheDayOfTheStepBefore) {
+  Build(Block(1, ""), Block(2, ""));
+  EXPECT_EQ(YearEndedBy({2000, 12, 30, 24}), std::nullopt);
+  EXPECT_EQ(YearEndedBy({2000, 12, 31, 24}), 2000);
+  EXPECT_EQ(YearEndedBy({2001, 12, 31, 24}), std::nullopt);
+  EXPECT_EQ(YearEndedBy({2002, 1, 1, 24}), 2001);
 }
 
 TEST_F(LanduseTest, WithoutASoilModelOnlyThePlainFormMovesTheSeason) {

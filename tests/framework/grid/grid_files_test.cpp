@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
+#include "framework/grid/grid_file_format.h"
 #include "framework/grid/grid_reader.h"
 #include "framework/grid/grid_writer.h"
 #include "support/expect_error.h"
@@ -72,12 +76,60 @@ TEST(GridFiles, ReadingChecksTheHeaderAndEveryValue) {
   } cases[] = {
       {"ncols 2 b 1 c 0 d 0 e 100.5 f -9999 5 6", 24, "(in snow)!\nzones.asc g.asc\n2 2\n1 1\n"},
       {"ncols 2 b 1 c 0 d 0 e 100 f -9998 5 6", 24, "-9999 -9998\n"},
-      {"NCOLS 2 nrows 1 xllcorner 0 yllcorner 0 cellsize 100 nodata -9999 5 6", 24, ""},
       {"ncols 2 b 1 c 0 d", 22, "error reading g.asc \n"},
       {"short", 22, "error reading g.asc\n"},
       {"ncols 2 b 1 c 0 d 0 e 100 f -9999 5 nan", 22, "in ASCII-Format in row 1, col 2\n"},
   };
   for (const auto& c : cases) ExpectError([&] { Read(run, c.text); }, c.code, c.message);
+}
+
+// The keywords are passed over, so their case and spelling do not matter, nor do the line ends.
+TEST(GridFiles, AnAsciiHeaderIsReadInAnyCase) {
+  TestRun run({{1, 1}});
+  for (const char* header : {
+           "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 100\nNODATA_value -9999\n",
+           "NCOLS 2\r\nNROWS 1\r\nXLLCORNER 0\r\nYLLCORNER 0\r\nCELLSIZE 100\r\nNODATA_VALUE "
+           "-9999\r\n",
+           "Ncols\t2\nnRows\t1\nXllCorner\t0\nyLLcorner\t0\nCellSize\t100\nnodata\t-9999\n",
+           "NCOLS 2 NROWS 1 XLLCENTER 0.5 YLLCENTER 0.5 CELLSIZE 100 NODATA_VALUE -99999\n",
+           "nCoL 2 n 1 x 0 y 0 dx 100 nodata -9999 ",
+       }) {
+    SCOPED_TRACE(header);
+    EXPECT_EQ(ToRows(Read(run, std::string(header) + "5 6\n")), (Rows{{5, 6}}));
+    const ZoneGridFile zones = ReadZoneGrid("g.asc");
+    EXPECT_EQ(std::pair(zones.measures.ncols, zones.measures.nrows), std::pair(2, 1));
+  }
+}
+
+// As the first float of a binary grid, the four letters of "ncol" in any case are 33,554,432
+// columns or more: only a file that holds a row of them is taken for one.
+TEST(GridFiles, NoBinaryGridIsTakenForAnAsciiOne) {
+  constexpr auto kLargest = std::numeric_limits<std::uint64_t>::max();
+  const auto binary = [](const std::string& first_word, float rows) {
+    std::string bytes = first_word;
+    AppendBytes(bytes, &rows, sizeof rows);
+    return bytes + std::string(40, '\0');
+  };
+  for (int capitals = 0; capitals < 16; ++capitals) {
+    std::string word = "ncol";
+    for (int k = 0; k < 4; ++k) {
+      if ((capitals >> k) & 1) word[k] = static_cast<char>(std::toupper(word[k]));
+    }
+    SCOPED_TRACE(word);
+    float columns = 0;
+    std::memcpy(&columns, word.data(), sizeof columns);
+    EXPECT_GE(columns, 33554432);
+    EXPECT_TRUE(IsAsciiGrid(binary(word, 1), 1000));
+    EXPECT_TRUE(IsAsciiGrid(binary(word, 0.5F), kLargest));
+    const double one_row = 48 + 4.0 * std::floor(columns);  // bytes
+    if (one_row < 1e18) {
+      EXPECT_FALSE(IsAsciiGrid(binary(word, 1), static_cast<std::uint64_t>(one_row)));
+    } else {
+      EXPECT_TRUE(IsAsciiGrid(binary(word, 1), kLargest));
+    }
+  }
+  EXPECT_FALSE(IsAsciiGrid("ncow", 100));
+  EXPECT_FALSE(IsAsciiGrid("nco", 100));
 }
 
 TEST(GridFiles, AMissingFileIsTriedSixTimes) {

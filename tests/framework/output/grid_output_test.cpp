@@ -123,21 +123,51 @@ TEST_F(GridOutputTest, VegetationPeriodOfTheLayerInTheFileName) {
   for (const auto& [code, name, value] : {std::tuple{1000, "t_Layer_2_0005_vegper.sum", 8.F},
                                           {2000, "t_Layer_2_0005_vegper.mit", 4.F}}) {
     GridOutput output = Output(code, "out.d/t_Layer_2.grd");
+    ModelDate date = {2005, 6, 1, 24};
     const auto step = [&](float start_day, float stop_day, float amount) {
       start.Fill(start_day);
       stop.Fill(stop_day);
-      Step(output, {2005, 6, 1, 24}, amount);
+      Step(output, date, amount);
+      ++date.day;
     };
-    entry.vegetation_period_starts = true;
+    // As the land-use update marks them in the step, before the grid is recorded.
+    const auto mark = [&](bool& flag) {
+      flag = true;
+      entry.vegetation_marked_on = date;
+      entry.vegetation_period_year = date.year;
+    };
+    mark(entry.vegetation_period_starts);
     step(100, -1, 50);  // cleared with the start of the balance
     step(-1, -1, 60);
     step(100, -1, 3);
     step(100, -1, 5);
-    entry.vegetation_period_ended = true;
+    mark(entry.vegetation_period_ended);
     step(100, 200, 70);
     EXPECT_EQ(Written(), (Files{{name, value}}));
   }
   EXPECT_EQ(LoadGrid("out.d/t_Layer_2_0005_vegper.mit").rows[0][2], kNodata) << "no duration";
+}
+
+// A grid recorded before the update meets its marks in the next step: the period that ended on
+// 31 December 2004 is written on 1 January under 2004, without the value of that day, and a period
+// that starts after 29 December begins with the value of the 30th.
+TEST_F(GridOutputTest, VegetationPeriodMarkedInTheStepBefore) {
+  run.AddGrid("VegetationStart1", 0);
+  run.AddGrid("VegetationStop1", 0);
+  run.AddGrid("VegetationDuration1", 1);
+  GridOutput output = Output(1000);
+  const auto mark_after = [&](bool& flag, const ModelDate& date) {
+    flag = true;
+    entry.vegetation_marked_on = date;
+    entry.vegetation_period_year = date.year;
+  };
+  Step(output, {2004, 12, 29, 24}, 50);
+  mark_after(entry.vegetation_period_starts, {2004, 12, 29, 24});
+  Step(output, {2004, 12, 30, 24}, 3);
+  Step(output, {2004, 12, 31, 24}, 5);
+  mark_after(entry.vegetation_period_ended, {2004, 12, 31, 24});
+  Step(output, {2005, 1, 1, 24}, 70);
+  EXPECT_EQ(Written(), (Files{{"t_0004_vegper.sum", 8}}));
 }
 
 }  // namespace

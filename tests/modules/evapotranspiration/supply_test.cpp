@@ -59,7 +59,29 @@ TEST(RealEvapotranspiration, IsLimitedByTheSoilOrTheLake) {
                  {"real_transpiration0", given.transpiration + given.evaporation},
                  {"soil_storage", given.storage_left},
                  {"ponding", given.ponding_left},
-                 {"pot_transpiration1", given.demand_left}});
+                 {"pot_transpiration1", given.demand_left},
+                 {"lake_evaporation", given.ponding > 1 ? given.transpiration : 0}});
+  }
+}
+
+// What the lake gives is its loss; what the soil of a shallow lake gives is not.
+TEST(RealEvapotranspiration, TheLayersDrawOnTheLakeWhileItIsDeeperThan1Mm) {
+  struct Case {
+    float ponding;
+    float lower_layer, lake_evaporation, storage_left;
+  };
+  for (const Case& given : {Case{5, 2, 5, 0.69F}, Case{3.5F, 3, 3, 0.66F}}) {
+    SCOPED_TRACE(given.ponding);
+    EvaporationRun test;
+    test.AddUndergrowth();
+    test.Start();
+    test.Flood(given.ponding);
+    Set(test, {{"pot_transpiration1", 3}, {"pot_transpiration2", 3}, {"potential_evaporation", 1}});
+    test.module->CalcRealET(kNoon);
+    test.Expect({{"real_transpiration1", 3},
+                 {"real_transpiration2", given.lower_layer},
+                 {"lake_evaporation", given.lake_evaporation},
+                 {"soil_storage", given.storage_left}});
   }
 }
 
