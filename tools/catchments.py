@@ -10,6 +10,7 @@ damage runs then damage one of its files. The same random generator gives the sa
     catchment = catchments.draw(random.Random("1/7"), family="snow")
     catchment.write(folder)          # model.ctrl, in/, out/
     catchment.restart_text()         # the control file of a run from the stored state
+    catchment.unsplit_text()         # and of both runs as one
 
 Standard library only; the rasters are small, so that a run takes a fraction of a second.
 """
@@ -695,7 +696,7 @@ class Catchment:
     def result(self, name, state=False, stat=None):
         return self.output(name, 3 if state else None) + self.statistics(name, stat)
 
-    def control_text(self, restart=False):
+    def control_text(self, restart=False, unsplit=False):
         rng = self.rng = random.Random(self.text_seed)
         lines = [f"# a catchment of the family {self.family}", f"$set $step = {self.minutes}", ""]
 
@@ -706,7 +707,7 @@ class Catchment:
             lines.append("")
 
         first, last = self.period()
-        if self.restart:
+        if self.restart and not unsplit:
             dates = self.dates()[self.lead:]
             if restart:
                 first = dates[self.first_steps]
@@ -869,11 +870,14 @@ class Catchment:
         for k, code in enumerate(self.landuse_codes):
             method = self.cover_methods[k]
             depth = round(rng.uniform(0.3, 1.5), 2)
+            # Roots that grow in spring and withdraw in autumn, or keep one depth.
+            shape = rng.choice([[1] * 5, [0.4, 0.7, 1, 1, 0.5], [1, 0.6, 0.3, 0.8, 1]])
+            depths = [round(max(0.05, depth * share), 2) for share in shape]
             if method == 1:
                 entries.append(f"{code} plant{k} 0.2 " + " ".join(str(rng.choice([60, 90, 120]))
                                                                    for _ in range(12))
                                + " 110 150 250 280  1 3 3 2  0.1 0.2 0.2 0.1  0.8 0.9 0.9 0.7  "
-                               + f"{depth} {depth} {depth} {depth}")
+                               + " ".join(map(str, depths[:4])))
                 continue
             word = ["VariableDayCount", "DynamicPhenology_1", "DynamicPhenology_2",
                     "DynamicPhenology_3"][method - 2]
@@ -900,7 +904,7 @@ class Catchment:
             n = len(days)
             text += [f"  Albedo = {' '.join(['0.18'] * n)};", f"  LAI = 1 2 {k + 3} 3 1;",
                      "  VCF = 0.7 0.8 0.9 0.9 0.7;", "  Z0 = 0.05 0.1 0.3 0.2 0.05;",
-                     f"  RootDepth = {' '.join([str(depth)] * n)};",
+                     f"  RootDepth = {' '.join(map(str, depths[:n]))};",
                      "  AltDep = 0 0.01 0.01 -0.01 0;", "  rsc = 90 70 50 60 90;"]
             if rng.random() < 0.6:
                 text += ["  rs_interception = 20 20 20 20 20;",
@@ -923,6 +927,10 @@ class Catchment:
     def restart_text(self):
         """The control file of the run that goes on from the stored state"""
         return self.control_text(restart=True)
+
+    def unsplit_text(self):
+        """The control file of a restart's two runs as one"""
+        return self.control_text(unsplit=True)
 
 
 def rng_days(catchment):

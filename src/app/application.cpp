@@ -31,6 +31,10 @@ Application::Application(const std::string& control_path, std::istream& in, std:
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
   soil_ = SoilModel::Build(run_, tables, idle_infiltration_);
   if (soil_) configuration_.landuse_update().LinkSoilModel();
+  if (soil_ && soil_->storage_file().read_switch == 1) {
+    configuration_.landuse_update().StartFromTheDayBefore(
+        configuration_.IsStored("available_soil_moisture"));
+  }
 
   const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);
   if (evaporation_) evaporation_->SetLakeSettings(lakes);

@@ -45,8 +45,10 @@ void Application::RunTimeStep(const ModelDate& date) {
                              PartOf(soil_, &SoilModel::InfiltrationStep, date),
                              PartOf(soil_, &SoilModel::BalanceStep, date),
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
+  if (snow_) snow_->RecordSolidSnow(date);
   if (routing_) routing_->RunTimeStep(date);
   configuration_.EndStep(date);
+  if (soil_) soil_->RecordRootZone(date);
 }
 
 void Application::AnswerCtrlC(const ModelDate& date) {

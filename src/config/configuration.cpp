@@ -37,7 +37,7 @@ Configuration::Configuration(RunContext& run, const std::string& control_path, M
   const bool corrects_radiation = ReadRadiationCorrectionFlag(run.control);
 
   ReadNamedGrids(run, named_grids);
-  variable_grids_ = ReadVariableGrids(run, run.time.calendar);
+  variable_grids_ = ReadVariableGrids(run, run.time.calendar, &stored_variable_grids_);
   SetUpZones();
   CreateCoordinateGrids(run);
   max_elevation_ = GridMaximum(run.grids.RequireGrid(kElevationModel, kConfigurationName),

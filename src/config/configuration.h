@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/coupling/coupling_settings.h"
@@ -34,6 +36,11 @@ class Configuration {
   /// For the snow model.
   LanduseAlbedo NewLanduseAlbedo() const;
   LanduseUpdate& landuse_update() { return *landuse_update_; }
+  /// Whether a variable grid of this name was read from its file.
+  bool IsStored(std::string_view name) const {
+    return std::find(stored_variable_grids_.begin(), stored_variable_grids_.end(), name) !=
+           stored_variable_grids_.end();
+  }
 
   /// The end of a step: brings the land-use parameters up to date and writes the variable grids.
   void EndStep(const ModelDate& date);
@@ -53,6 +60,7 @@ class Configuration {
   CouplingSettings coupling_;
   float max_elevation_ = 0;
   std::vector<GridOutput> variable_grids_;
+  std::vector<std::string> stored_variable_grids_;
 };
 
 }  // namespace zoravi

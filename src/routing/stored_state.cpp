@@ -138,7 +138,11 @@ void ReadRoutingState(const std::string& path, std::span<RoutingSubbasin> networ
                       int subbasin_count) {
   const std::string text = ReadStorageText(path);
   StateReader reader(text, path, "routing_model");
-  for (RoutingSubbasin& subbasin : network) reader.Block(subbasin, subbasin_count);
+  for (RoutingSubbasin& subbasin : network) {
+    reader.Block(subbasin, subbasin_count);
+    for (Tributary& tributary : subbasin.tributaries) tributary.channel().FindStoredDelays();
+    for (Inflow& inflow : subbasin.inflows) inflow.channel().FindStoredDelays();
+  }
 }
 
 }  // namespace zoravi

@@ -64,6 +64,20 @@ ZoneMap MapStretches(const Zoning& zoning, const SoilInputs& inputs) {
   return {inputs.raster, 2 * zoning.list.size(), zone_of, nullptr};
 }
 
+/// The weights of the open cells and of all cells, by subbasin, summed as the stored mean deficit
+/// is read.
+std::vector<ZoneTotal> OpenArea(const Zoning& zoning, const SoilInputs& inputs) {
+  ZoneSums open(zoning.map);
+  std::vector<float> open_row(inputs.raster.columns() + 1);
+  for (int row = 1; row <= inputs.raster.rows(); ++row) {
+    ForEachValidCell(inputs.raster, row,
+                     [&](Cell cell) { open_row[cell.column] = inputs.IsCovered(cell) ? 0 : 1; });
+    open.SumRow(row, open_row.data());
+  }
+  const std::span<const ZoneTotal> totals = open.Collect();
+  return {totals.begin(), totals.end()};
+}
+
 }  // namespace
 
 SoilCells::SoilCells(const Parts& parts)
@@ -75,7 +89,8 @@ SoilCells::SoilCells(const Parts& parts)
       deficit_(parts.zoning.map),
       recharge_(parts.zoning.map),
       leakage_(parts.zoning.map),
-      means_(parts.zoning.list.size()) {}
+      means_(parts.zoning.list.size()),
+      open_area_(OpenArea(parts.zoning, parts.inputs)) {}
 
 void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
                            const Grid* infiltration_excess) {
@@ -105,6 +120,29 @@ std::span<const CellMeans> SoilCells::TakeMeans() {
     means_[index].arriving_runoff = parts_.flow_times.Arriving(index);
   }
   return means_;
+}
+
+void SoilCells::SettleDeficits(std::span<const SoilSubbasin> subbasins,
+                               std::span<const float> old_deficits) {
+  // The mean over the open cells of their deficit plus their offset, with the covered cells at the
+  // mean of the step before less their offset, is what the cells gave the subbasin.
+  std::vector<float> change(subbasins.size());
+  for (std::size_t index = 0; index < subbasins.size(); ++index) {
+    const ZoneTotal& area = open_area_[index];
+    if (subbasins[index].is_glacier || area.sum <= 0) continue;
+    const double covered = area.weight - area.sum;
+    const double open_mean =
+        (means_[index].deficit * area.weight - covered * old_deficits[index]) / area.sum;
+    change[index] = static_cast<float>(subbasins[index].mean_deficit - open_mean);
+  }
+  Result& deficit = parts_.grids.deficit;
+  ForEachRow(parts_.inputs.raster, [&](int row) {
+    for (const ZoneSpan& span : stretches_.spans(row)) {
+      if (span.zone % 2 != 0) continue;
+      const float added = change[span.zone / 2];
+      for (int column = span.first; column <= span.last; ++column) deficit[row][column] += added;
+    }
+  });
 }
 
 void SoilCells::BalanceCells(int row, std::span<const SoilSubbasin> subbasins,

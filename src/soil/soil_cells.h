@@ -36,6 +36,11 @@ class SoilCells {
                   const Grid* infiltration_excess);
   /// After the walk: the means by subbasin.
   std::span<const CellMeans> TakeMeans();
+  /// After the subbasins have taken their means, which were `old_deficits` before the step: lets
+  /// the deficit grid hold the state of the end of the step. The baseflow, the recharge and the
+  /// input of the delayed baseflow change the saturated zone of a subbasin after its cells, and a
+  /// stored grid must give the mean deficit that goes on, as StartSubbasins reads it back.
+  void SettleDeficits(std::span<const SoilSubbasin> subbasins, std::span<const float> old_deficits);
 
  private:
   /// Values of a row that no grid keeps, by column.
@@ -60,6 +65,7 @@ class SoilCells {
   ZoneSums recharge_;
   ZoneSums leakage_;
   std::vector<CellMeans> means_;
+  std::vector<ZoneTotal> open_area_;  // sum: the weight of the open cells; weight: of all
 
   std::mutex fault_guard_;
   std::optional<std::pair<int, CapillaryFault>> first_fault_;  // by row

@@ -2,15 +2,23 @@
 
 namespace zoravi {
 
-std::array<Result*, 8> SoilGrids::Recorded() {
-  return {&unsaturated_store, &interflow_store, &wetted_share,     &deficit,
-          &direct_runoff,     &interflow,       &inactive_filling, &inactive_capacity};
+// The deficit is taken at the end of the step, when its cells hold the state of the subbasin, and
+// the grids of the root zone after the land-use update, which changes them.
+void SoilGrids::TakeRow(int row) {
+  const std::array<Result*, 4> taken{&unsaturated_store, &interflow_store, &direct_runoff,
+                                     &interflow};
+  SumRowOfEach(row, taken);
 }
 
-void SoilGrids::TakeRow(int row) { SumRowOfEach(row, Recorded()); }
-
 void SoilGrids::Record(const ModelDate& date) {
-  for (Result* grid : Recorded()) grid->Record(date);
+  for (Result* grid :
+       {&unsaturated_store, &interflow_store, &deficit, &direct_runoff, &interflow}) {
+    grid->Record(date);
+  }
+}
+
+void SoilGrids::RecordRootZone(const ModelDate& date) {
+  for (Result* grid : {&wetted_share, &inactive_filling, &inactive_capacity}) grid->Record(date);
 }
 
 SoilRow::SoilRow(int row, const SoilInputs& inputs, SoilGrids& grids, std::vector<float>& scratch)

@@ -14,8 +14,10 @@ struct SoilGrids {
   /// Takes a row of the step into the outputs of the grids that Record records; called from the
   /// walk.
   void TakeRow(int row);
-  /// Writes the grid files that are due in a step.
+  /// Writes the grid files that are due in a step, but those of RecordRootZone.
   void Record(const ModelDate& date);
+  /// The same for the grids of the root zone that the daily land-use update changes, after it.
+  void RecordRootZone(const ModelDate& date);
 
   Result deficit;
   Result unsaturated_store;
@@ -27,9 +29,6 @@ struct SoilGrids {
   Result direct_runoff;
   Result interflow;
   Result peak_flow;  // the largest direct runoff so far
-
- private:
-  std::array<Result*, 8> Recorded();
 };
 
 /// One row of the soil's grids, indexed by column. Loops that go through it can be vectorised.

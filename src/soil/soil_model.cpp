@@ -38,7 +38,8 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
       subbasins_(ReadSubbasins(section.reader)),
       storage_file_(ReadStorageSettings(section.reader)),
       grids_(AddGrids()),
-      runoff_{zoning_.list, std::vector<float>(subbasins_.size())} {
+      runoff_{zoning_.list, std::vector<float>(subbasins_.size())},
+      old_deficits_(subbasins_.size()) {
   inputs_.ConvertConductivity(step_minutes());
   ConvertTopography(inputs_, zoning_, step_minutes(), subbasins_);
   inputs_.SetUpLakes(run, name());
@@ -143,9 +144,11 @@ void SoilModel::EndStep(const ModelDate& date) {
   const std::span<const CellMeans> means = cells_->TakeMeans();
   for (int index = 0; index < zoning_.list.size(); ++index) {
     SoilSubbasin& subbasin = subbasins_[index];
+    old_deficits_[index] = subbasin.mean_deficit;
     BalanceSubbasin(subbasin, means[index], step_minutes());
     if (!subbasin.is_glacier) SetRunoff(index, subbasin.Runoff(), date);
   }
+  cells_->SettleDeficits(subbasins_, old_deficits_);
   statistics_.Record(date, subbasins_, runoff_.runoff);
   grids_.Record(date);
 }

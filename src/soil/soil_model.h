@@ -35,6 +35,9 @@ class SoilModel : public ProcessModule {
   StepPart BalanceStep(const ModelDate& date);
   void FlushBuffers();
 
+  /// Writes the grids of the root zone, once the daily land-use update has changed them.
+  void RecordRootZone(const ModelDate& date) { grids_.RecordRootZone(date); }
+
   /// The two outputs at the end of a run; a negative switch leaves both out.
   void WritePeakFlow();
   void WriteStorageFile() const;
@@ -66,6 +69,7 @@ class SoilModel : public ProcessModule {
   StorageFile storage_file_;
   SoilGrids grids_;
   SubbasinRunoff runoff_;
+  std::vector<float> old_deficits_;  // of the subbasins, before the step
   std::optional<SoilCells> cells_;
   std::optional<Infiltration> infiltration_;
 };

@@ -99,14 +99,14 @@ std::string FormatParameters(const ZoneList& list, std::span<const SoilSubbasin>
   return text;
 }
 
-std::string FormatZones(int position, std::span<const FlowTimeZone> zones, double arriving_runoff) {
+std::string FormatZones(int position, std::span<const FlowTimeZone> zones, double direct_runoff) {
   std::string text = fmt::format("{0} {1} (zone {0} and maxzeit)\n", position, zones.size());
   for (const FlowTimeZone& zone : zones) {
     text += fmt::format("{:f} {:f} {:f} {:f} {:f} (zoneFZT.n/.sx/.zonenwert/.rel/.RelCellSum)\n",
                         zone.water.cell_count, zone.water.sum, zone.number, zone.share,
                         zone.water.weight);
   }
-  return text + fmt::format("{:f} (QDd[{}])\n", arriving_runoff, position);
+  return text + fmt::format("{:f} (QDd[{}])\n", direct_runoff, position);
 }
 
 std::string WithoutSoilSections(std::string_view text) {
@@ -134,7 +134,10 @@ void ReadSoilSection(const std::string& path, const ZoneList& list,
     file.CheckStoredCount(static_cast<int>(zones.size()), "maxzeit of actual subbasin");
     file.RestOfLine();
     for (FlowTimeZone& zone : zones) file.ReadZone(zone);
-    subbasins[index].arriving_runoff = file.Require(file.Float(), "QDd");
+    // The line of QDd, which every step forms anew, holds the outflow of the store behind the
+    // flow-time zones, which goes on from step to step. A file of an earlier release has the
+    // runoff that arrived in its last step there, which a short store gives on nearly whole.
+    subbasins[index].direct_runoff = file.Require(file.Float(), "QDd");
     file.RestOfLine();
   }
 }
@@ -143,7 +146,7 @@ void WriteSoilSection(const std::string& path, const ZoneList& list,
                       std::span<const SoilSubbasin> subbasins, const FlowTimes& flow_times) {
   std::string section = fmt::format("[{}]\n{}", kSoilSection, FormatParameters(list, subbasins));
   for (int index = 0; index < list.size(); ++index) {
-    section += FormatZones(index + 1, flow_times.zones(index), subbasins[index].arriving_runoff);
+    section += FormatZones(index + 1, flow_times.zones(index), subbasins[index].direct_runoff);
   }
   section += '\n';
 

@@ -125,19 +125,20 @@ void Prepare(Catchment& catchment, const Setting& setting) {
 
 class WaterBalance : public testing::TestWithParam<Setting> {};
 
-// The year runs from the end of a short run to the end of a long one, both in January: the soil's
-// grids are written before the day's change of the root depths, and in winter there is none.
+// The year runs from the end of a short run to the end of a long one, both in October, while the
+// roots of the meadow withdraw day by day: the written grids of the root zone must hold the state
+// that the day's change of the root depths has left.
 TEST_P(WaterBalance, ClosesOverAYearInEverySubbasin) {
   const Setting& setting = GetParam();
   Catchment catchment(
-      {.step_minutes = setting.step_minutes, .first_day = {2002, 1, 1}, .days = 366});
+      {.step_minutes = setting.step_minutes, .first_day = {2001, 10, 1}, .days = 381});
   Prepare(catchment, setting);
 
   std::vector<double> precipitation(std::size(kSubbasins));
   std::vector<double> runoff = precipitation;
   std::vector<double> unexplained = precipitation;
   for (const auto& [end, sign] :
-       {std::pair{ModelDate{2002, 1, 1, 24}, -1}, {{2003, 1, 1, 24}, 1}}) {
+       {std::pair{ModelDate{2001, 10, 15, 24}, -1}, {{2002, 10, 15, 24}, 1}}) {
     catchment.SetPeriod(catchment.dates.front(), end);
     catchment.Write();
     const Outcome outcome = RunProgram();
@@ -164,6 +165,42 @@ INSTANTIATE_TEST_SUITE_P(Catchment, WaterBalance,
                                          Setting{"HourlyWithWeights", 60, true, false},
                                          Setting{"SimpleSoil", 360, false, true}),
                          testing::PrintToStringParamName());
+
+// In a dry October the meadow's roots withdraw every day from soil that is far from full: the
+// written grids of the root zone must be those of the day's roots, or the room in the soil that
+// the balance counts is a day behind.
+TEST(WaterBalance, ClosesOnEveryDayWhileRootsWithdraw) {
+  const Setting setting{"Daily", 1440, false, false};
+  Catchment catchment({.first_day = {2003, 10, 1}, .days = 12});
+  Prepare(catchment, setting);
+  catchment.SetWeather("precipitation", 0.2);
+  catchment.SetWeather("temperature", 18);
+  catchment.Set("variable_grids", "soil_storage", "out/soil_storage.grd soil_storage 0 0.4");
+
+  std::vector<std::vector<double>> unexplained;
+  double precipitation = 0;
+  for (int last = 5; last < 12; last += 3) {
+    catchment.SetPeriod(catchment.dates.front(), catchment.dates[last]);
+    catchment.Write();
+    const Outcome outcome = RunProgram();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+    unexplained.emplace_back();
+    for (int column = 0; column < std::ssize(kSubbasins); ++column) {
+      const Ledger ledger(catchment, setting, column);
+      const double in = ledger.Sum("precipitation");
+      precipitation = std::max(precipitation, in);
+      unexplained.back().push_back(in - ledger.Sum("etr") - ledger.Sum("runoff") -
+                                   ledger.Storage());
+    }
+  }
+  // What the balance leaves unexplained is the water at the start, whenever the run ends.
+  for (std::size_t run = 1; run < unexplained.size(); ++run) {
+    for (int column = 0; column < std::ssize(kSubbasins); ++column) {
+      EXPECT_NEAR(unexplained[run][column], unexplained[0][column], 1e-4 * precipitation + 1e-3)
+          << "subbasin " << kSubbasins[column] << ", run " << run;
+    }
+  }
+}
 
 // The soil takes its water from the canopy's throughfall in the same pass over the cells; the grid
 // that is written still holds what left the canopy.

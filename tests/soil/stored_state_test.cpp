@@ -102,6 +102,24 @@ TEST(SoilSection, AStoredLakeCellCountsWithTheMeanDeficit) {
               testing::Pointwise(testing::FloatNear(1e-4F), {mean - 50, mean, mean + 25}));
 }
 
+// The subbasin's deficit changes after its cells by the baseflow, the recharge and the input of
+// the delayed baseflow. The written grid must carry that change, for a later run reads the mean
+// deficit from it, as the test above does: the open cells with their offsets, the lake alone with
+// its own.
+TEST(SoilSection, TheWrittenDeficitGridHoldsTheMeanDeficitOfTheEndOfTheStep) {
+  StoredRun run(0);
+  run.values["method"] = "2";
+  run.AddLakes({{1, kNodata, kNodata}}, {{0.5, kNodata, kNodata}});
+  run.grid("topographic_faktor") = ToGrid({{6, 5, 4.5}});  // offsets of 50, 0 and -25 mm
+  run.Start();
+  for (int step = 0; step < 3; ++step) run.Step(12);
+  const std::vector<float> deficit = ToRows(run.grid("saturation_deficite"))[0];
+  const double stored_mean = (deficit[1] + 2 * deficit[2] - 50) / 3;
+  const auto means = run.Series("sd.txt");
+  ASSERT_EQ(means.size(), 3);
+  EXPECT_NEAR(stored_mean, means.back()[0], 2e-5);
+}
+
 TEST(SoilSection, IsReadBackWithARetentionAtTheEdgeOfTheFloats) {
   std::string state;
   for (const int read_switch : {0, 2}) {

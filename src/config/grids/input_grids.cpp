@@ -83,7 +83,8 @@ void ReadNamedGrids(RunContext& run, const std::vector<NamedGrid>& grids) {
   CheckElevations(elevation.data, run.raster, elevation.file);
 }
 
-std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
+std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar,
+                                          std::vector<std::string>* stored_names) {
   SectionReader section = run.control.Section("variable_grids", kConfigurationName);
   const int count = section.ReadInt(" number of variable grids ");
   if (count > 0) run.grids.RequireFreeEntry("no free grid found in memory (an Position 500)\n");
@@ -113,6 +114,7 @@ std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar) {
     entry.data =
         stored ? Read(run, entry.file, line->fill_holes, true) : run.raster.NewGrid(*default_value);
     entries.emplace_back(&entry, write_code);
+    if (stored && stored_names != nullptr) stored_names->emplace_back(line->name);
   }
 
   // Only now, so that a "RelCellArea" among these grids weighs the files as it weighs the zones.

@@ -23,8 +23,10 @@ std::vector<NamedGrid> ReadGridNames(RunContext& run);
 void ReadNamedGrids(RunContext& run, const std::vector<NamedGrid>& grids);
 
 /// Reads or fills the grids of [variable_grids], which modules change, and gives their outputs.
-/// `calendar` says when their months end.
-std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar);
+/// `calendar` says when their months end. The names of those read from their files go to `stored`
+/// when it is given.
+std::vector<GridOutput> ReadVariableGrids(RunContext& run, Calendar calendar,
+                                          std::vector<std::string>* stored = nullptr);
 
 /// The largest value within the row extents, and at least -9999. Values above `ceiling` stand for
 /// no data.

@@ -2,6 +2,8 @@
 
 #include <fmt/ostream.h>
 
+#include <algorithm>
+
 #include "config/landuse/root_zone.h"
 #include "config/run_sections.h"
 #include "framework/base/vectorised.h"
@@ -37,6 +39,20 @@ void FollowVegetationPeriod(const LanduseLayer& layer, Cell cell, const Season& 
   }
 }
 
+float RootDepthOf(const Season& season) {
+  constexpr float kShortest = 0.01F;  // m, as the grids bound it
+  return std::max(season.Value(&Fixpoint::root_depth), kShortest);
+}
+
+ModelDate DayBefore(const ModelDate& date) {
+  if (date.day > 1) return {date.year, date.month, date.day - 1, date.hour};
+  if (date.month > 1) {
+    const int month = date.month - 1;
+    return {date.year, month, Calendar::OfYear(date.year).DaysInMonth(month), date.hour};
+  }
+  return {date.year - 1, 12, 31, date.hour};
+}
+
 float MoistureFactor(float theta, float h_redu_dry) {
   return theta < h_redu_dry ? 1 : (theta - h_redu_dry) / (150 - h_redu_dry);
 }
@@ -56,6 +72,47 @@ void LanduseUpdate::LinkSoilModel() {
                           .saturated_share = find("saturated_soil_partition"),
                           .inactive_capacity = find("inaktive_field_capacity"),
                           .inactive_moisture = find("inaktive_soil_moisture")});
+}
+
+void LanduseUpdate::StartFromTheDayBefore(bool capacity_is_stored) {
+  if (!soil_ || grids_.layers().empty()) return;
+  const ModelDate before = DayBefore(run_.time.start);
+  const int day = JulianDayOfDate(before);
+  ForEachValidCell(run_.raster, [&](Cell cell) {
+    const auto season_of = [&](const LanduseLayer& layer) -> std::optional<Season> {
+      const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
+      if (entry == nullptr) return std::nullopt;
+      return layer.number == 1 ? grids_.SeasonAt(*entry, layer, cell, day)
+                               : grids_.LocatedSeasonAt(*entry, layer, cell, day);
+    };
+    // The capacity follows the layer whose roots were deepest, as the update of the first day
+    // will find it.
+    const LanduseLayer* deepest = &grids_.layers().front();
+    float depth_before = deepest->root_depth[cell];
+    for (const LanduseLayer& layer : grids_.layers()) {
+      const std::optional<Season> season = season_of(layer);
+      if (!season) continue;
+      const float depth = RootDepthOf(*season);
+      if (depth > depth_before || &layer == deepest) {
+        deepest = &layer;
+        depth_before = depth;
+      }
+    }
+    const float first_depth = deepest->root_depth[cell];
+    for (const LanduseLayer& layer : grids_.layers()) {
+      const std::optional<Season> season = season_of(layer);
+      if (!season) continue;
+      if (layer.number == 1) {
+        (*grids_.albedo())[cell] = season->Value(&Fixpoint::albedo);
+        (*grids_.evaporation_resistance())[cell] = season->Value(&Fixpoint::rs_evaporation);
+      }
+      layer.SetParameters(cell, *season, before);
+    }
+    float& capacity = soil_->capacity[cell];
+    if (!capacity_is_stored && first_depth > 0) {
+      capacity = static_cast<float>(double{capacity} * depth_before / first_depth);
+    }
+  });
 }
 
 void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,

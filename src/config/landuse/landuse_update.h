@@ -18,6 +18,13 @@ class LanduseUpdate {
   /// Finds the grids of a soil model that is switched on. Without one the parameters and the
   /// phenology keep the values of the first day.
   void LinkSoilModel();
+  /// For a soil model that starts from its stored grids, which hold the root zone of the end of
+  /// the day before the first step: gives the land-use grids the values of that day, as the update
+  /// at its end gave them, and the available soil moisture, unless it is stored itself, the
+  /// capacity of those roots. The update of the first day then moves the soil between the root
+  /// zone and the inactive zone as an unbroken run moves it, and a restart on a day when roots grow
+  /// or withdraw keeps the water.
+  void StartFromTheDayBefore(bool capacity_is_stored);
 
   /// Adds the temperature of a step of `step_minutes` to the day's mean of the phenology. Called
   /// in every step once the weather is interpolated, before evapotranspiration can raise the

@@ -6,7 +6,10 @@
 
 namespace zoravi {
 
-void SnowModel::RunTimeStep(const ModelDate& date) { RunInOneWalk(raster(), {Step(date)}); }
+void SnowModel::RunTimeStep(const ModelDate& date) {
+  RunInOneWalk(raster(), {Step(date)});
+  RecordSolidSnow(date);
+}
 
 StepPart SnowModel::Step(const ModelDate& date) {
   return {.begin = [this, &date] { BeginStep(date); },

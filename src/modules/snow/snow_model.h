@@ -35,8 +35,11 @@ class SnowModel : public ProcessModule {
   Grid& GetSolidSnowStorageGrid() { return results_.solid.grid(); }
 
   void RunTimeStep(const ModelDate& date);
-  /// The same, to share a walk with the parts before and after it.
+  /// The same, to share a walk with the parts before and after it, but for RecordSolidSnow.
   StepPart Step(const ModelDate& date);
+  /// Writes the grids of the solid snow once the snow evaporation of the step has been taken from
+  /// it, so that they hold the state of the end of the step, which a later run starts from.
+  void RecordSolidSnow(const ModelDate& date) { results_.solid.Record(date); }
   void FlushBuffers();
 
  private:

@@ -20,9 +20,8 @@ SnowModel::SnowModel(RunContext& run, ModuleSection& section, const ParameterTab
       albedo_statistic_(*inputs_.albedo, settings_.albedo, {"albedo____", name(), 3}, run.zones,
                         run),
       potential_melt_(std::vector<float>(raster().columns() + 1)) {
-  recorded_.Add({&results_.total, &results_.solid, &results_.liquid, &results_.outflow,
-                 &results_.melt_outflow, &results_.snow_days, &results_.age, &results_.snowfall,
-                 &results_.rain});
+  recorded_.Add({&results_.total, &results_.liquid, &results_.outflow, &results_.melt_outflow,
+                 &results_.snow_days, &results_.age, &results_.snowfall, &results_.rain});
   if (settings_.read_storage) CheckStoredAge();
   if (inputs_.glaciers) glaciers_.emplace(run, name(), *inputs_.glaciers, results_.outflow.grid());
   const auto ground = [&](Cell cell) {

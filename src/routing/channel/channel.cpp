@@ -43,6 +43,14 @@ void Channel::Fill(float flow, float under_way) {
       {.outflow = std::vector<float>(subintervals, flow), .delay = table_.FindRow(flow).delay});
 }
 
+void Channel::FindStoredDelays() {
+  std::vector<SubChannel>& parts = state_.sub_channels;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const SubChannel& upstream = k + 1 < parts.size() ? parts[k + 1] : parts[k];
+    parts[k].delay = table_.FindRow(Largest(upstream.outflow)).delay;
+  }
+}
+
 void Channel::Route(std::span<float> flow) {
   // The input of a register reaches into the output cells of its upstream neighbour, which have
   // been used by then.

@@ -60,6 +60,10 @@ class Channel {
 
   /// Starts with `flow` leaving every sub-channel and `under_way` in the shift registers.
   void Fill(float flow, float under_way);
+  /// After a stored state has been read: gives each sub-channel the delay that the flow into it had
+  /// in the last step, which the stored file does not hold. Into every sub-channel but the upstream
+  /// one flows the outflow of its upstream neighbour; into that one, about its own outflow.
+  void FindStoredDelays();
   /// Turns the inflow of a step into its outflow.
   void Route(std::span<float> flow);
 
