@@ -37,6 +37,16 @@ void FollowVegetationPeriod(const LanduseLayer& layer, Cell cell, const Season& 
   }
 }
 
+void SetValues(const LanduseGrids& grids, const LanduseLayer& layer, Cell cell,
+               const SeasonalValues& today, bool reset) {
+  if (layer.number == 1) {
+    (*grids.albedo())[cell] = today.albedo;
+    (*grids.evaporation_resistance())[cell] = today.evaporation_resistance;
+  }
+  layer.SetParameters(cell, today.parameters);
+  FollowVegetationPeriod(layer, cell, today.season, reset);
+}
+
 float MoistureFactor(float theta, float h_redu_dry) {
   return theta < h_redu_dry ? 1 : (theta - h_redu_dry) / (150 - h_redu_dry);
 }
@@ -44,7 +54,10 @@ float MoistureFactor(float theta, float h_redu_dry) {
 }  // namespace
 
 LanduseUpdate::LanduseUpdate(RunContext& run, LanduseGrids& grids)
-    : run_(run), grids_(grids), balance_days_(BalanceDaysOf(grids.table())) {}
+    : run_(run),
+      grids_(grids),
+      balance_days_(BalanceDaysOf(grids.table())),
+      seasons_(run.raster, grids, grids.layers().size()) {}
 
 void LanduseUpdate::LinkSoilModel() {
   const auto find = [&](std::string_view name) -> Grid& {
@@ -107,6 +120,7 @@ void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
     UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
   }
   const int day = JulianDayOfDate(date);
+  seasons_.Find(date);
   ForEachValidCell(run_.raster, [&](Cell cell) { UpdateCell(cell, date, day, soil); });
 }
 
@@ -154,15 +168,13 @@ void LanduseUpdate::UpdateCell(Cell cell, const ModelDate& date, int day, const 
 
 void LanduseUpdate::UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry,
                                 Cell cell, const ModelDate& date, int day) {
-  const bool top = layer.number == 1;
-  const Season season = top ? grids_.SeasonAt(entry, layer, cell, day)
-                            : grids_.LocatedSeasonAt(entry, layer, cell, day);
-  if (top) {
-    (*grids_.albedo())[cell] = season.Value(&Fixpoint::albedo);
-    (*grids_.evaporation_resistance())[cell] = season.Value(&Fixpoint::rs_evaporation);
+  const bool reset = day == entry.vegetation_reset_day;
+  if (const SeasonalValues* shared = seasons_.At(layer, cell)) {
+    return SetValues(grids_, layer, cell, *shared, reset);
   }
-  layer.SetParameters(cell, season, date);
-  FollowVegetationPeriod(layer, cell, season, day == entry.vegetation_reset_day);
+  const Season season = layer.number == 1 ? grids_.SeasonAt(entry, layer, cell, day)
+                                          : grids_.LocatedSeasonAt(entry, layer, cell, day);
+  SetValues(grids_, layer, cell, SeasonalValues::Of(season, date), reset);
 }
 
 void LanduseUpdate::MarkBalanceDay(int day) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/landuse/landuse_grids.h"
+#include "config/landuse/shared_seasons.h"
 #include "config/tables/landuse_table.h"
 
 namespace zoravi {
@@ -56,6 +57,7 @@ class LanduseUpdate {
   RunContext& run_;
   LanduseGrids& grids_;
   BalanceDays balance_days_;
+  SharedSeasons seasons_;
   std::optional<SoilGrids> soil_;
   const Grid* temperature_ = nullptr;      // °C; found in the first step
   const Grid* root_zone_theta_ = nullptr;  // only in the plain form
