@@ -4,6 +4,7 @@
 
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
+#include "framework/output/write_code.h"
 #include "modules/radiation/insolation.h"
 
 namespace zoravi {
@@ -59,6 +60,23 @@ ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
     const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
     const double share =
         ReceivedShare(cos_incidence * (1 - shadow_[cell]), sun.direction.up, sunshine);
+    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
+  };
+  if (sunshine_ == nullptr) {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, 1); });
+  } else {
+    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
+  }
+}
+
+ZORAVI_VECTORISED void RadiationCorrection::AddMarkedSunlight(int row, const Sunlight& sun,
+                                                              int mark) {
+  const int* const marks = shaded_[row];
+  const auto add = [&](Cell cell, float sunshine) {
+    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
+    const float shadow = (marks[cell.column] & mark) != 0 ? 1.F : 0.F;
+    const double share = ReceivedShare(cos_incidence * (1 - shadow), sun.direction.up, sunshine);
     factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
   };
   if (sunshine_ == nullptr) {
@@ -144,6 +162,11 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   // The shadows of the sub-steps are filed under ten times the hour, plus 0, 1, 2 and so on.
   shadow_date_ = date;
   shadow_date_.hour *= 10;
+  if (AddsSubStepsInOneWalk()) {
+    MarkSubSteps();
+    sub_step_ = {.kind = SubStepKind::kAllInOne, .walks = true};
+    return;
+  }
   for (std::size_t k = 0; k + 1 < suns_.size(); ++k) {
     RunSubStep(suns_[k], walk);
     walk.clears_factor = false;
@@ -156,6 +179,47 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   } else {
     PrepareSubStep(suns_.back(), walk);
   }
+}
+
+bool RadiationCorrection::AddsSubStepsInOneWalk() const {
+  constexpr std::size_t kMarks = 31;  // bits of shaded_
+  return suns_.size() > 1 && suns_.size() <= kMarks &&
+         WriteCode(settings_.shadow.write_code).IsNone();
+}
+
+void RadiationCorrection::MarkSubSteps() {
+  if (shaded_.empty()) shaded_ = Matrix<int>(raster().rows(), raster().columns());
+  const std::size_t last = suns_.size() - 1;
+  sunlit_.clear();
+  for (std::size_t k = 0; k <= last; ++k) {
+    const Sunlight& sun = suns_[k];
+    if (!sun.is_night && sun.clear_sky > 0) {
+      sunlit_.push_back({.sun = sun, .mark = terrain_shadows_ ? 1 << k : 0});
+    }
+    if (terrain_shadows_ && !sun.is_night && (sun.clear_sky > 0 || k == last)) {
+      terrain_shadows_->Cast(sun.position);
+      ForEachRow(raster(), [&](int row) { terrain_shadows_->MarkRow(row, 1 << k, shaded_[row]); });
+    }
+    if (k < last) {
+      shadow_.Record(shadow_date_);
+      ++shadow_date_.hour;
+    }
+  }
+  has_shadows_ = terrain_shadows_.has_value() && !suns_.back().is_night;
+}
+
+// Each cell adds the sub-steps in their order, as the walks of single sub-steps do. The shadow grid
+// keeps those of the last sub-step, and none after a night.
+void RadiationCorrection::AllSubStepsRow(int row) {
+  ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
+  for (const MarkedSunlight& sub_step : sunlit_)
+    AddMarkedSunlight(row, sub_step.sun, sub_step.mark);
+  const int last = has_shadows_ ? 1 << (suns_.size() - 1) : 0;
+  const int* const marks = shaded_[row];
+  ForEachValidCell(raster(), row,
+                   [&](Cell cell) { shadow_[cell] = (marks[cell.column] & last) != 0 ? 1 : 0; });
+  shadow_.TakeRow(row);
+  WalkRow(row, {.finishes = true});
 }
 
 void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
@@ -196,6 +260,9 @@ void RadiationCorrection::SubStepRow(int row) {
       return;
     case SubStepKind::kNoSun:
       WalkRow(row, {.clears_factor = walk.clears_factor, .finishes = true});
+      return;
+    case SubStepKind::kAllInOne:
+      AllSubStepsRow(row);
       return;
   }
 }

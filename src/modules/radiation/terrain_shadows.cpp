@@ -127,4 +127,12 @@ void TerrainShadows::CopyRow(int row, float* shadow) const {
                    [&](Cell cell) { shadow[cell.column] = steps[cell.column] != 0 ? 1 : 0; });
 }
 
+ZORAVI_VECTORISED void TerrainShadows::MarkRow(int row, int mark, int* marks) const {
+  const int* steps = &obstacle_steps_[IndexOf({row, 0})];
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    const int column = cell.column;
+    marks[column] = (marks[column] & ~mark) | (steps[column] != 0 ? mark : 0);
+  });
+}
+
 }  // namespace zoravi

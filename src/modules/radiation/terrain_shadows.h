@@ -21,6 +21,8 @@ class TerrainShadows {
   void Cast(SunDirection sun);
   /// Sets the valid cells of a row, indexed by column, to 1 in the shadow and 0 in the sun.
   void CopyRow(int row, float* shadow) const;
+  /// Sets the bit `mark` of the valid cells of a row in the shadow, and clears it in the sun.
+  void MarkRow(int row, int mark, int* marks) const;
 
  private:
   void SurveyTerrain();
