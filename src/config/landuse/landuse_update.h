@@ -49,9 +49,10 @@ class LanduseUpdate {
   void AddToMeanTemperature(int step_minutes);
   void MoveSeason(const ModelDate& date, const SoilGrids* soil);
   void UpdateLayerVegetation(int day);
-  void UpdateCell(Cell cell, const ModelDate& date, int day, const SoilGrids* soil);
-  void UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
-                   const ModelDate& date, int day);
+  void UpdateRow(int row, const ModelDate& date, int day, const SoilGrids* soil);
+  /// The season of a cell that shares none.
+  Season OwnSeason(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
+                   int day) const;
   void MarkBalanceDay(int day);
 
   RunContext& run_;

@@ -40,6 +40,12 @@ class SharedSeasons {
     const int group = groups_[layer.number - 1][cell];
     return group < 0 ? nullptr : &seasons_[group];
   }
+  /// The same in two parts: the group of each cell of a row by column, -1 where it has none, and
+  /// the season of a group.
+  const int* Groups(const LanduseLayer& layer, int row) const {
+    return groups_[layer.number - 1][row];
+  }
+  const SeasonalValues& Shared(int group) const { return seasons_[group]; }
 
  private:
   /// Cells of one land use whose fixpoints fall on the same days.
