@@ -1,5 +1,8 @@
 #include "modules/radiation/radiation_correction.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
 #include <vector>
 
 #include "framework/base/vectorised.h"
@@ -69,20 +72,43 @@ ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
   }
 }
 
-ZORAVI_VECTORISED void RadiationCorrection::AddMarkedSunlight(int row, const Sunlight& sun,
-                                                              int mark) {
+// A few cells at a time take the sub-steps in turn, so that their own values stay at hand.
+ZORAVI_VECTORISED void RadiationCorrection::AddAllSunlight(int row) {
+  constexpr int kLanes = 8;
   const int* const marks = shaded_[row];
-  const auto add = [&](Cell cell, float sunshine) {
-    const Direction normal{normals_.east[cell], normals_.north[cell], normals_.up[cell]};
-    const auto cos_incidence = static_cast<float>(CosAngle(normal, sun.direction));
-    const float shadow = (marks[cell.column] & mark) != 0 ? 1.F : 0.F;
-    const double share = ReceivedShare(cos_incidence * (1 - shadow), sun.direction.up, sunshine);
-    factor_[cell] = static_cast<float>(factor_[cell] + sun.clear_sky * share);
+  const float* const sunshine = sunshine_ != nullptr ? (*sunshine_)[row] : nullptr;
+  float* const factors = factor_[row];
+  const auto add = [&](int first, auto count) {
+    std::array<Direction, count> normals;
+    std::array<float, count> light;
+    std::array<int, count> shaded;
+    std::array<float, count> factor;
+    for (int lane = 0; lane < count; ++lane) {
+      const Cell cell{row, first + lane};
+      normals[lane] = {normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+      light[lane] = sunshine != nullptr ? sunshine[cell.column] : 1;
+      shaded[lane] = marks[cell.column];
+      factor[lane] = 0;
+    }
+    for (const MarkedSunlight& sub_step : sunlit_) {
+      const Sunlight& sun = sub_step.sun;
+#pragma omp simd
+      for (int lane = 0; lane < count; ++lane) {
+        const auto cos_incidence = static_cast<float>(CosAngle(normals[lane], sun.direction));
+        const float shadow = (shaded[lane] & sub_step.mark) != 0 ? 1.F : 0.F;
+        const double share =
+            ReceivedShare(cos_incidence * (1 - shadow), sun.direction.up, light[lane]);
+        factor[lane] = static_cast<float>(factor[lane] + sun.clear_sky * share);
+      }
+    }
+    std::copy(factor.begin(), factor.end(), factors + first);
   };
-  if (sunshine_ == nullptr) {
-    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, 1); });
-  } else {
-    ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
+  for (const RowExtent span : raster().spans(row)) {
+    int first = span.first;
+    for (; first + kLanes - 1 <= span.last; first += kLanes) {
+      add(first, std::integral_constant<int, kLanes>());
+    }
+    for (; first <= span.last; ++first) add(first, std::integral_constant<int, 1>());
   }
 }
 
@@ -213,9 +239,7 @@ void RadiationCorrection::MarkSubSteps() {
 // Each cell adds the sub-steps in their order, as the walks of single sub-steps do. The shadow grid
 // keeps those of the last sub-step, and none after a night.
 void RadiationCorrection::AllSubStepsRow(int row) {
-  ForEachValidCell(raster(), row, [&](Cell cell) { factor_[cell] = 0; });
-  for (const MarkedSunlight& sub_step : sunlit_)
-    AddMarkedSunlight(row, sub_step.sun, sub_step.mark);
+  AddAllSunlight(row);
   const int last = has_shadows_ ? 1 << (suns_.size() - 1) : 0;
   const int* const marks = shaded_[row];
   ForEachValidCell(raster(), row,

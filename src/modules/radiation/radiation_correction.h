@@ -77,8 +77,8 @@ class RadiationCorrection : public ProcessModule {
   /// The clearing and the finishing of a walk.
   void WalkRow(int row, Walk walk);
   void AddSunlight(int row, Sunlight sun);
-  /// The same with the shadows of bit `mark` of `shaded_`.
-  void AddMarkedSunlight(int row, const Sunlight& sun, int mark);
+  /// The same for all sub-steps at once, with their shadows in `shaded_`, from a factor of 0.
+  void AddAllSunlight(int row);
   void NormaliseFactor(int row);
   void CorrectTemperature(int row);
 
