@@ -29,7 +29,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   }
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
-  soil_ = SoilModel::Build(run_, tables, idle_infiltration_);
+  soil_ = SoilModel::Build(run_, tables, infiltration_without_soil_);
   if (soil_) configuration_.landuse_update().LinkSoilModel();
 
   const LakeSettings lakes = ReadEvaporationLakeSettings(run_, Evapotranspiration::kSection);

@@ -45,8 +45,8 @@ void Application::RunTimeStep(const ModelDate& date) {
                              PartOf(soil_, &SoilModel::BalanceStep, date),
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
   if (routing_) routing_->RunTimeStep(date);
-  configuration_.EndStep(date,
-                         evaporation_ ? WholePart(evaporation_->step_minutes()) : kMinutesPerDay);
+  configuration_.UpdateLanduseAndWriteGrids(
+      date, evaporation_ ? TruncateToInt(evaporation_->step_minutes()) : kMinutesPerDay);
 }
 
 void Application::AnswerCtrlC(const ModelDate& date) {

@@ -32,7 +32,7 @@ struct GrowingSite {
 /// The day of a fixpoint at an elevation (m).
 inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
   return std::int64_t{fixpoint.day} +
-         WholePart(fixpoint.alt_dep * (elevation - kFixpointElevation));
+         TruncateToInt(fixpoint.alt_dep * (elevation - kFixpointElevation));
 }
 
 /// Puts the days of fixpoints 1 to n at a site into `days`; false when one of them falls outside
