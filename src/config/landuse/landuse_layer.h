@@ -24,6 +24,27 @@ struct PhenologyGrids {
   }
 };
 
+/// The parameters of a land use in a layer on one day, within the bounds that the processes need.
+struct LayerParameters {
+  float root_depth;               // m
+  float cover;                    // share of the ground
+  float leaf_area_index;          // m² of leaves per m² of ground
+  float canopy_resistance;        // s/m
+  float interception_resistance;  // s/m
+  float roughness_length;         // m
+
+  /// `date` is that of the season's day.
+  static LayerParameters Of(const Season& season, const ModelDate& date) {
+    constexpr float kShortest = 0.01F;  // m
+    return {.root_depth = std::max(season.Value(&Fixpoint::root_depth), kShortest),
+            .cover = std::clamp(season.Value(&Fixpoint::vcf), 0.F, 1.F),
+            .leaf_area_index = std::max(season.Value(&Fixpoint::lai), 0.F),
+            .canopy_resistance = std::max(season.CanopyResistance(date), 0.F),
+            .interception_resistance = std::max(season.Value(&Fixpoint::rs_interception), 0.F),
+            .roughness_length = std::max(season.Value(&Fixpoint::z0), kShortest)};
+  }
+};
+
 /// The grids of one land-use layer. They hold no-data where the layer is absent.
 struct LanduseLayer {
   int number;           // from 1 at the top
@@ -43,15 +64,17 @@ struct LanduseLayer {
 
   std::optional<PhenologyGrids> phenology{};  // when any land use is dynamic
 
-  /// Sets the six parameters of a cell, within the bounds that the processes need.
+  /// Sets the six parameters of a cell.
+  void SetParameters(Cell cell, const LayerParameters& parameters) const {
+    root_depth[cell] = parameters.root_depth;
+    cover[cell] = parameters.cover;
+    leaf_area_index[cell] = parameters.leaf_area_index;
+    canopy_resistance[cell] = parameters.canopy_resistance;
+    interception_resistance[cell] = parameters.interception_resistance;
+    roughness_length[cell] = parameters.roughness_length;
+  }
   void SetParameters(Cell cell, const Season& season, const ModelDate& date) const {
-    constexpr float kShortest = 0.01F;  // m
-    root_depth[cell] = std::max(season.Value(&Fixpoint::root_depth), kShortest);
-    cover[cell] = std::clamp(season.Value(&Fixpoint::vcf), 0.F, 1.F);
-    leaf_area_index[cell] = std::max(season.Value(&Fixpoint::lai), 0.F);
-    canopy_resistance[cell] = std::max(season.CanopyResistance(date), 0.F);
-    interception_resistance[cell] = std::max(season.Value(&Fixpoint::rs_interception), 0.F);
-    roughness_length[cell] = std::max(season.Value(&Fixpoint::z0), kShortest);
+    SetParameters(cell, LayerParameters::Of(season, date));
   }
 };
 

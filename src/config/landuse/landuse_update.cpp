@@ -27,11 +27,9 @@ ZORAVI_VECTORISED void CountVegetationStep(const Raster& raster, const LanduseLa
   }
 }
 
-void FollowVegetationPeriod(const LanduseLayer& layer, Cell cell, const Season& season,
+void FollowVegetationPeriod(float& start, float& stop, float& duration, const Season& season,
                             bool reset) {
-  float& start = layer.vegetation_start[cell];
-  float& stop = layer.vegetation_stop[cell];
-  if (reset) layer.vegetation_duration[cell] = 0;
+  if (reset) duration = 0;
   if (reset || start < 0) start = static_cast<float>(season.VegetationStart());
   if (reset || stop < 0) {
     const bool waits = season.StopTestLasts() && start < 0;  // only a period that has begun ends
@@ -53,6 +51,56 @@ ModelDate DayBefore(const ModelDate& date) {
   return {date.year - 1, 12, 31, date.hour};
 }
 
+/// The rows of the grids of a layer that the end of a day sets.
+struct LayerRow {
+  LayerRow(const LanduseGrids& grids, const SharedSeasons& seasons, const LanduseLayer& of, int row)
+      : layer(of),
+        landuse(of.landuse[row]),
+        groups(seasons.Groups(of, row)),
+        root_depth(of.root_depth[row]),
+        cover(of.cover[row]),
+        leaf_area_index(of.leaf_area_index[row]),
+        canopy_resistance(of.canopy_resistance[row]),
+        interception_resistance(of.interception_resistance[row]),
+        roughness_length(of.roughness_length[row]),
+        vegetation_start(of.vegetation_start[row]),
+        vegetation_stop(of.vegetation_stop[row]),
+        vegetation_duration(of.vegetation_duration[row]),
+        albedo(of.number == 1 ? (*grids.albedo())[row] : nullptr),
+        evaporation_resistance(of.number == 1 ? (*grids.evaporation_resistance())[row] : nullptr) {}
+
+  void Set(int column, const SeasonalValues& today, bool reset) const {
+    if (albedo != nullptr) {
+      albedo[column] = today.albedo;
+      evaporation_resistance[column] = today.evaporation_resistance;
+    }
+    const LayerParameters& parameters = today.parameters;
+    root_depth[column] = parameters.root_depth;
+    cover[column] = parameters.cover;
+    leaf_area_index[column] = parameters.leaf_area_index;
+    canopy_resistance[column] = parameters.canopy_resistance;
+    interception_resistance[column] = parameters.interception_resistance;
+    roughness_length[column] = parameters.roughness_length;
+    FollowVegetationPeriod(vegetation_start[column], vegetation_stop[column],
+                           vegetation_duration[column], today.season, reset);
+  }
+
+  const LanduseLayer& layer;
+  const float* landuse;
+  const int* groups;
+  float* root_depth;
+  float* cover;
+  float* leaf_area_index;
+  float* canopy_resistance;
+  float* interception_resistance;
+  float* roughness_length;
+  float* vegetation_start;
+  float* vegetation_stop;
+  float* vegetation_duration;
+  float* albedo;  // of the top layer; null below
+  float* evaporation_resistance;
+};
+
 float MoistureFactor(float theta, float h_redu_dry) {
   return theta < h_redu_dry ? 1 : (theta - h_redu_dry) / (150 - h_redu_dry);
 }
@@ -60,7 +108,10 @@ float MoistureFactor(float theta, float h_redu_dry) {
 }  // namespace
 
 LanduseUpdate::LanduseUpdate(RunContext& run, LanduseGrids& grids)
-    : run_(run), grids_(grids), balance_days_(BalanceDaysOf(grids.table())) {}
+    : run_(run),
+      grids_(grids),
+      balance_days_(BalanceDaysOf(grids.table())),
+      seasons_(run.raster, grids, grids.layers().size()) {}
 
 void LanduseUpdate::LinkSoilModel() {
   const auto find = [&](std::string_view name) -> Grid& {
@@ -162,7 +213,8 @@ void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
     UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
   }
   const int day = JulianDayOfDate(date);
-  ForEachValidCell(run_.raster, [&](Cell cell) { UpdateCell(cell, date, day, soil); });
+  seasons_.Find(date);
+  ForEachRow(run_.raster, [&](int row) { UpdateRow(row, date, day, soil); });
 }
 
 void LanduseUpdate::UpdateLayerVegetation(int day) {
@@ -185,39 +237,46 @@ void LanduseUpdate::UpdateLayerVegetation(int day) {
 }
 
 /// The root zone follows the layer whose roots were deepest until today.
-void LanduseUpdate::UpdateCell(Cell cell, const ModelDate& date, int day, const SoilGrids* soil) {
-  const LanduseLayer* deepest = &grids_.layers().front();
-  float old_depth = deepest->root_depth[cell];
-  for (const LanduseLayer& layer : grids_.layers()) {
-    const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
-    if (entry == nullptr) {
-      if (layer.number == 1) (*grids_.albedo())[cell] = run_.raster.nodata();
-      continue;
+void LanduseUpdate::UpdateRow(int row, const ModelDate& date, int day, const SoilGrids* soil) {
+  std::vector<LayerRow> layers;
+  for (const LanduseLayer& layer : grids_.layers())
+    layers.emplace_back(grids_, seasons_, layer, row);
+  ForEachValidCell(run_.raster, row, [&](Cell cell) {
+    const int column = cell.column;
+    const LayerRow* deepest = &layers.front();
+    float old_depth = deepest->root_depth[column];
+    for (const LayerRow& layer : layers) {
+      const float position = layer.landuse[column];
+      if (!(position > run_.raster.nodata())) {  // the layer is absent
+        if (layer.albedo != nullptr) layer.albedo[column] = run_.raster.nodata();
+        continue;
+      }
+      if (layer.root_depth[column] > old_depth) {
+        deepest = &layer;
+        old_depth = layer.root_depth[column];
+      }
+      const LanduseTableEntry& entry = grids_.table().AtPosition(position);
+      const bool reset = day == entry.vegetation_reset_day;
+      const int group = layer.groups[column];
+      if (group >= 0) {
+        layer.Set(column, seasons_.Shared(group), reset);
+      } else {
+        layer.Set(column, SeasonalValues::Of(OwnSeason(layer.layer, entry, cell, day), date),
+                  reset);
+      }
     }
-    if (layer.root_depth[cell] > old_depth) {
-      deepest = &layer;
-      old_depth = layer.root_depth[cell];
-    }
-    UpdateLayer(layer, *entry, cell, date, day);
-  }
-  if (soil == nullptr) return;
-  Rebalance({soil->capacity[cell], soil->moisture[cell], soil->saturated_share[cell],
-             soil->inactive_capacity[cell], soil->inactive_moisture[cell]},
-            old_depth, deepest->root_depth[cell]);
-  soil->old_moisture[cell] = soil->moisture[cell];
+    if (soil == nullptr) return;
+    Rebalance({soil->capacity[cell], soil->moisture[cell], soil->saturated_share[cell],
+               soil->inactive_capacity[cell], soil->inactive_moisture[cell]},
+              old_depth, deepest->root_depth[column]);
+    soil->old_moisture[cell] = soil->moisture[cell];
+  });
 }
 
-void LanduseUpdate::UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry,
-                                Cell cell, const ModelDate& date, int day) {
-  const bool top = layer.number == 1;
-  const Season season = top ? grids_.SeasonAt(entry, layer, cell, day)
-                            : grids_.LocatedSeasonAt(entry, layer, cell, day);
-  if (top) {
-    (*grids_.albedo())[cell] = season.Value(&Fixpoint::albedo);
-    (*grids_.evaporation_resistance())[cell] = season.Value(&Fixpoint::rs_evaporation);
-  }
-  layer.SetParameters(cell, season, date);
-  FollowVegetationPeriod(layer, cell, season, day == entry.vegetation_reset_day);
+Season LanduseUpdate::OwnSeason(const LanduseLayer& layer, const LanduseTableEntry& entry,
+                                Cell cell, int day) const {
+  return layer.number == 1 ? grids_.SeasonAt(entry, layer, cell, day)
+                           : grids_.LocatedSeasonAt(entry, layer, cell, day);
 }
 
 void LanduseUpdate::MarkBalanceDay(const ModelDate& day, const ModelDate& step) {

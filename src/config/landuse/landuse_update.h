@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/landuse/landuse_grids.h"
+#include "config/landuse/shared_seasons.h"
 #include "config/tables/landuse_table.h"
 
 namespace zoravi {
@@ -58,15 +59,17 @@ class LanduseUpdate {
             const std::function<void(int row)>& each_row = {});
   void MoveSeason(const ModelDate& date, const SoilGrids* soil);
   void UpdateLayerVegetation(int day);
-  void UpdateCell(Cell cell, const ModelDate& date, int day, const SoilGrids* soil);
-  void UpdateLayer(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
-                   const ModelDate& date, int day);
+  void UpdateRow(int row, const ModelDate& date, int day, const SoilGrids* soil);
+  /// The season of a cell that shares none.
+  Season OwnSeason(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,
+                   int day) const;
   /// The balances go by the day of the year of `day`; `step` is the step that marks them.
   void MarkBalanceDay(const ModelDate& day, const ModelDate& step);
 
   RunContext& run_;
   LanduseGrids& grids_;
   BalanceDays balance_days_;
+  SharedSeasons seasons_;
   std::optional<SoilGrids> soil_;
   const Grid* temperature_ = nullptr;      // °C; found in the first step
   const Grid* root_zone_theta_ = nullptr;  // only in the plain form

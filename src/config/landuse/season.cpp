@@ -14,22 +14,35 @@ namespace {
        cause, day, index);
 }
 
-/// The day of a fixpoint at a site; -1 while it is not known.
-inline int FixpointDay(const LanduseTableEntry& entry, int index, const GrowingSite& site) {
-  const auto checked = [&](std::int64_t day, std::string_view cause) {
-    if (day < -1 || day > kFixpointYear) FailOnFixpointDay(cause, day, index);
-    return static_cast<int>(day);
-  };
+/// Where a fixpoint falls at a site, and what moved it there; empty when nothing did.
+struct PlacedFixpoint {
+  std::int64_t day;
+  std::string_view cause;
+};
+
+inline PlacedFixpoint PlaceFixpoint(const LanduseTableEntry& entry, int index,
+                                    const GrowingSite& site) {
   const Fixpoint& fixpoint = entry.fixpoints[index];
-  if (entry.method == LanduseMethod::kDegreeDays) return fixpoint.day;
+  if (entry.method == LanduseMethod::kDegreeDays) return {fixpoint.day, {}};
   if (index == entry.phenology.t_start_index) {
-    return checked(site.start_day, "dynamic phenology (method 1 or 2 at TStart)");
+    return {site.start_day, "dynamic phenology (method 1 or 2 at TStart)"};
   }
   if (index - 1 == entry.phenology.t_start_index) {  // its day counts from the start
-    return checked(std::int64_t{fixpoint.day} + site.start_day,
-                   "dynamic phenology (method 1 or 2 after TStart)");
+    return {std::int64_t{fixpoint.day} + site.start_day,
+            "dynamic phenology (method 1 or 2 after TStart)"};
   }
-  return checked(ShiftedDay(fixpoint, site.elevation), "altitude correction");
+  return {ShiftedDay(fixpoint, site.elevation), "altitude correction"};
+}
+
+bool IsInYear(const PlacedFixpoint& placed) {
+  return placed.cause.empty() || (placed.day >= -1 && placed.day <= kFixpointYear);
+}
+
+/// The day of a fixpoint at a site; -1 while it is not known.
+inline int FixpointDay(const LanduseTableEntry& entry, int index, const GrowingSite& site) {
+  const PlacedFixpoint placed = PlaceFixpoint(entry, index, site);
+  if (!IsInYear(placed)) FailOnFixpointDay(placed.cause, placed.day, index);
+  return static_cast<int>(placed.day);
 }
 
 }  // namespace
@@ -49,6 +62,17 @@ float MonthlyValue(const std::array<float, 12>& values, const ModelDate& date) {
   const int length = Calendar::OfYear(date.year).DaysInMonth(month);
   return static_cast<float>(Interpolate(kNodeDay, values[month - 1], kNodeDay + length,
                                         values[month % 12], date.day + (before_node ? length : 0)));
+}
+
+bool FindFixpointDays(const LanduseTableEntry& entry, const GrowingSite& site,
+                      std::vector<int>& days) {
+  days.clear();
+  for (int index = 1; index <= entry.FixpointCount(); ++index) {
+    const PlacedFixpoint placed = PlaceFixpoint(entry, index, site);
+    if (!IsInYear(placed)) return false;
+    days.push_back(static_cast<int>(placed.day));
+  }
+  return true;
 }
 
 void Season::Place(int next, double x0, double x1, double x) {

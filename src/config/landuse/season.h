@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "config/tables/landuse_entry.h"
 #include "framework/base/date.h"
@@ -33,6 +34,12 @@ inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
   return std::int64_t{fixpoint.day} +
          TruncateToInt(fixpoint.alt_dep * (elevation - kFixpointElevation));
 }
+
+/// Puts the days of fixpoints 1 to n at a site into `days`; false when one of them falls outside
+/// the year, which a season at the site would report. Without start times, a season depends on
+/// the site only through these days.
+bool FindFixpointDays(const LanduseTableEntry& entry, const GrowingSite& site,
+                      std::vector<int>& days);
 
 /// Where a day lies among the fixpoints of a land use at a site. It is found once, and then gives
 /// all parameters. A fixpoint that the site moves out of the year ends the run.

@@ -81,6 +81,7 @@ void Matrix<T>::Fill(T value) {
 
 template class Matrix<float>;
 template class Matrix<double>;
+template class Matrix<int>;
 
 GridStack::GridStack(int rows, int columns, int last_layer) {
   ReserveRows(rows_, rows, "memory allocation error (1) in 3_d_matrix()\n");

@@ -17,8 +17,8 @@ struct Cell {
 /// that none reaches 2 GiB.
 std::vector<std::int64_t> BlockRowCounts(std::int64_t row_count, std::int64_t row_bytes);
 
-/// A zero-filled matrix of floats or doubles with rows 0 to `rows` and columns 0 to `columns`.
-/// Grids leave index 0 unused. Each row is contiguous; the matrix as a whole is not.
+/// A zero-filled matrix of floats, doubles or ints with rows 0 to `rows` and columns 0 to
+/// `columns`. Grids leave index 0 unused. Each row is contiguous; the matrix as a whole is not.
 template <typename T>
 class Matrix {
  public:

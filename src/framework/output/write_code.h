@@ -41,6 +41,12 @@ struct WriteCode {
   // Thousands: the sum over each vegetation period.
   bool vegetation_sum = false;
   bool vegetation_as_mean = false;
+
+  /// Whether the code asks for nothing at all.
+  constexpr bool IsNone() const {
+    return current == Period::kNever && sum == Period::kNever && !minimum && !maximum &&
+           !vegetation_sum;
+  }
 };
 
 }  // namespace zoravi

@@ -1,9 +1,13 @@
 #include "modules/radiation/radiation_correction.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
 #include <vector>
 
 #include "framework/base/vectorised.h"
 #include "framework/grid/walk.h"
+#include "framework/output/write_code.h"
 #include "modules/radiation/insolation.h"
 
 namespace zoravi {
@@ -65,6 +69,46 @@ ZORAVI_VECTORISED void RadiationCorrection::AddSunlight(int row, Sunlight sun) {
     ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, 1); });
   } else {
     ForEachIndependentCell(raster(), row, [&](Cell cell) { add(cell, (*sunshine_)[cell]); });
+  }
+}
+
+// A few cells at a time take the sub-steps in turn, so that their own values stay at hand.
+ZORAVI_VECTORISED void RadiationCorrection::AddAllSunlight(int row) {
+  constexpr int kLanes = 8;
+  const int* const marks = shaded_[row];
+  const float* const sunshine = sunshine_ != nullptr ? (*sunshine_)[row] : nullptr;
+  float* const factors = factor_[row];
+  const auto add = [&](int first, auto count) {
+    std::array<Direction, count> normals;
+    std::array<float, count> light;
+    std::array<int, count> shaded;
+    std::array<float, count> factor;
+    for (int lane = 0; lane < count; ++lane) {
+      const Cell cell{row, first + lane};
+      normals[lane] = {normals_.east[cell], normals_.north[cell], normals_.up[cell]};
+      light[lane] = sunshine != nullptr ? sunshine[cell.column] : 1;
+      shaded[lane] = marks[cell.column];
+      factor[lane] = 0;
+    }
+    for (const MarkedSunlight& sub_step : sunlit_) {
+      const Sunlight& sun = sub_step.sun;
+#pragma omp simd
+      for (int lane = 0; lane < count; ++lane) {
+        const auto cos_incidence = static_cast<float>(CosAngle(normals[lane], sun.direction));
+        const float shadow = (shaded[lane] & sub_step.mark) != 0 ? 1.F : 0.F;
+        const double share =
+            ReceivedShare(cos_incidence * (1 - shadow), sun.direction.up, light[lane]);
+        factor[lane] = static_cast<float>(factor[lane] + sun.clear_sky * share);
+      }
+    }
+    std::copy(factor.begin(), factor.end(), factors + first);
+  };
+  for (const RowExtent span : raster().spans(row)) {
+    int first = span.first;
+    for (; first + kLanes - 1 <= span.last; first += kLanes) {
+      add(first, std::integral_constant<int, kLanes>());
+    }
+    for (; first <= span.last; ++first) add(first, std::integral_constant<int, 1>());
   }
 }
 
@@ -144,6 +188,11 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   // The shadows of the sub-steps are filed under ten times the hour, plus 0, 1, 2 and so on.
   shadow_date_ = date;
   shadow_date_.hour *= 10;
+  if (AddsSubStepsInOneWalk()) {
+    MarkSubSteps();
+    sub_step_ = {.kind = SubStepKind::kAllInOne, .walks = true};
+    return;
+  }
   for (std::size_t k = 0; k + 1 < suns_.size(); ++k) {
     RunSubStep(suns_[k], walk);
     walk.clears_factor = false;
@@ -156,6 +205,47 @@ void RadiationCorrection::Recompute(const ModelDate& date) {
   } else {
     PrepareSubStep(suns_.back(), walk);
   }
+}
+
+bool RadiationCorrection::AddsSubStepsInOneWalk() const {
+  constexpr std::size_t kMarks = 31;  // bits of shaded_
+  return suns_.size() > 1 && suns_.size() <= kMarks &&
+         WriteCode(settings_.shadow.write_code).IsNone();
+}
+
+void RadiationCorrection::MarkSubSteps() {
+  if (shaded_.empty()) shaded_ = Matrix<int>(raster().rows(), raster().columns());
+  const std::size_t last = suns_.size() - 1;
+  sunlit_.clear();
+  std::vector<TerrainShadows::MarkedSun> cast;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const Sunlight& sun = suns_[k];
+    const int mark = 1 << k;
+    if (!sun.is_night && sun.clear_sky > 0) {
+      sunlit_.push_back({.sun = sun, .mark = terrain_shadows_ ? mark : 0});
+    }
+    if (terrain_shadows_ && !sun.is_night && (sun.clear_sky > 0 || k == last)) {
+      cast.push_back({.sun = sun.position, .mark = mark});
+    }
+    if (k < last) {
+      shadow_.Record(shadow_date_);
+      ++shadow_date_.hour;
+    }
+  }
+  if (!cast.empty()) terrain_shadows_->Mark(cast, shaded_);
+  has_shadows_ = terrain_shadows_.has_value() && !suns_.back().is_night;
+}
+
+// Each cell adds the sub-steps in their order, as the walks of single sub-steps do. The shadow grid
+// keeps those of the last sub-step, and none after a night.
+void RadiationCorrection::AllSubStepsRow(int row) {
+  AddAllSunlight(row);
+  const int last = has_shadows_ ? 1 << (suns_.size() - 1) : 0;
+  const int* const marks = shaded_[row];
+  ForEachValidCell(raster(), row,
+                   [&](Cell cell) { shadow_[cell] = (marks[cell.column] & last) != 0 ? 1 : 0; });
+  shadow_.TakeRow(row);
+  WalkRow(row, {.finishes = true});
 }
 
 void RadiationCorrection::RunSubStep(const Sunlight& sun, Walk walk) {
@@ -196,6 +286,9 @@ void RadiationCorrection::SubStepRow(int row) {
       return;
     case SubStepKind::kNoSun:
       WalkRow(row, {.clears_factor = walk.clears_factor, .finishes = true});
+      return;
+    case SubStepKind::kAllInOne:
+      AllSubStepsRow(row);
       return;
   }
 }

@@ -50,7 +50,7 @@ class RadiationCorrection : public ProcessModule {
   };
 
   /// What the walk of a sub-step does to each row.
-  enum class SubStepKind { kNight, kDay, kNoSun };
+  enum class SubStepKind { kNight, kDay, kNoSun, kAllInOne };
   struct SubStep {
     SubStepKind kind = SubStepKind::kNoSun;
     Sunlight sun{};
@@ -66,10 +66,19 @@ class RadiationCorrection : public ProcessModule {
   void RunSubStep(const Sunlight& sun, Walk walk);
   /// Casts the shadows of a sub-step and says what its walk does.
   void PrepareSubStep(const Sunlight& sun, Walk walk);
+  /// Whether the shadows of the sub-steps show only in the sunlight that they take and, those of
+  /// the last one, in the grid. Then the walk of the step adds the sunlight of all sub-steps, row
+  /// by row, and shadows that take no sunlight are not cast.
+  bool AddsSubStepsInOneWalk() const;
+  /// Casts the shadows of the sub-steps and marks them in `shaded_`.
+  void MarkSubSteps();
+  void AllSubStepsRow(int row);
   void SubStepRow(int row);
   /// The clearing and the finishing of a walk.
   void WalkRow(int row, Walk walk);
   void AddSunlight(int row, Sunlight sun);
+  /// The same for all sub-steps at once, with their shadows in `shaded_`, from a factor of 0.
+  void AddAllSunlight(int row);
   void NormaliseFactor(int row);
   void CorrectTemperature(int row);
 
@@ -92,7 +101,14 @@ class RadiationCorrection : public ProcessModule {
   bool recomputes_ = false;
   std::vector<Sunlight> suns_;  // of the sub-steps
   SubStep sub_step_;            // the one in work
-  ModelDate shadow_date_;       // of the last sub-step
+  // When the sub-steps are added in one walk: bit k is set in the shadow of sub-step k.
+  struct MarkedSunlight {
+    Sunlight sun;
+    int mark;  // the bit of its shadows; 0 without them
+  };
+  Matrix<int> shaded_;
+  std::vector<MarkedSunlight> sunlit_;  // the sub-steps with sunlight
+  ModelDate shadow_date_;               // of the last sub-step
 };
 
 }  // namespace zoravi

@@ -26,14 +26,13 @@ double LeastHeight(double height, double rise, int steps) {
 TerrainShadows::TerrainShadows(const Raster& raster, const Grid& elevation)
     : raster_(raster),
       elevation_(elevation),
-      ray_(raster.measures()),
       peaks_(elevation, kLeg, RayBundle::kWidth + kLeg - 1),
       row_stride_(raster.columns() + RayBundle::kWidth),
-      path_(std::max(raster.rows(), raster.columns())),
       terrain_((raster.rows() + 1) * row_stride_),
       obstacle_steps_(terrain_.size()) {
   ForEachValidCellInOrder(raster,
                           [&](Cell cell) { ceiling_ = std::max(ceiling_, elevation[cell]); });
+  aims_.push_back({SunRay(raster.measures()), {}});
 }
 
 /// Outside the zones, a height that no ground has stands for no data, and casts shadows as the
@@ -51,44 +50,47 @@ void TerrainShadows::SurveyTerrain() {
 }
 
 /// No ray of the bundle from `start` meets higher ground in these steps.
-float TerrainShadows::PeakOfLeg(Cell start, int first_step, int last_step) const {
+float TerrainShadows::PeakOfLeg(const Aim& aim, Cell start, int first_step, int last_step) const {
+  const SunRay& ray = aim.ray;
   return peaks_.PeakFrom(
-      {start.row + ray_.offset(ray_.heads_north() ? last_step : first_step).rows,
-       start.column + ray_.offset(ray_.heads_east() ? first_step : last_step).columns});
+      {start.row + ray.offset(ray.heads_north() ? last_step : first_step).rows,
+       start.column + ray.offset(ray.heads_east() ? first_step : last_step).columns});
 }
 
 /// Passes over the legs in which all ground is certain to lie below the rays. Their heights are
 /// sums of floats, so they still climb step by step, but only if a later leg has to be traced.
-void TerrainShadows::Trace(RayBundle& bundle, Cell start, int last_step) const {
+void TerrainShadows::Trace(const Aim& aim, RayBundle& bundle, Cell start, int last_step) const {
+  const SunRay& ray = aim.ray;
   const float* const ground = &terrain_[IndexOf(start)];
   float lowest = bundle.LowestFreeRay();
   for (int done = 0; done < last_step && lowest < ceiling_; done += kLeg) {
     const int end = std::min(done + kLeg, last_step);
     const double least =
-        LeastHeight(lowest, ray_.rise(), (ray_.rise() < 0 ? end : done) - bundle.steps());
+        LeastHeight(lowest, ray.rise(), (ray.rise() < 0 ? end : done) - bundle.steps());
     if (least >= ceiling_) return;
-    if (least >= PeakOfLeg(start, done + 1, end)) continue;
+    if (least >= PeakOfLeg(aim, start, done + 1, end)) continue;
 
     while (bundle.steps() < done) bundle.Climb();
-    for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + path_[step]);
+    for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + aim.path[step]);
     lowest = bundle.LowestFreeRay();
   }
 }
 
-ZORAVI_VECTORISED void TerrainShadows::TraceRow(int row) {
+ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
   const RowExtent extent = raster_.extent(row);
   const auto steps_to_edge = [&](int column) {
-    return std::min(ray_.StepsFromRow(row), ray_.StepsFromColumn(column));
+    return std::min(aim.ray.StepsFromRow(row), aim.ray.StepsFromColumn(column));
   };
   for (int first = extent.first; first <= extent.last; first += RayBundle::kWidth) {
     const int count = std::min(RayBundle::kWidth, extent.last - first + 1);
-    RayBundle bundle(ray_.rise(), ceiling_);
+    RayBundle bundle(aim.ray.rise(), ceiling_);
     for (int ray = 0; ray < count; ++ray) {
       const Cell cell{row, first + ray};
       const float height = terrain_[IndexOf(cell)];
       bundle.Start(ray, raster_.IsValid(cell) ? height : ceiling_);
     }
-    Trace(bundle, {row, first}, std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
+    Trace(aim, bundle, {row, first},
+          std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
     for (int ray = 0; ray < count; ++ray) {
       const int step = bundle.obstacle(ray);
       obstacle_steps_[IndexOf({row, first + ray})] = step <= steps_to_edge(first + ray) ? step : 0;
@@ -98,33 +100,71 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(int row) {
 
 /// Under a low sun, the cells between a shaded cell and its obstacle are shaded too, and their own
 /// rays no longer count. So the order matters: it begins on the side away from the sun.
-void TerrainShadows::ShadePathsToObstacles() {
+void TerrainShadows::ShadePathsToObstacles(const Aim& aim) {
+  const SunRay& ray = aim.ray;
   for (int i = 0; i < raster_.rows(); ++i) {
-    const int row = ray_.heads_north() ? raster_.rows() - i : 1 + i;
+    const int row = ray.heads_north() ? raster_.rows() - i : 1 + i;
     const RowExtent extent = raster_.extent(row);
     for (int j = 0; j < extent.size(); ++j) {
-      const Cell cell{row, ray_.heads_east() ? extent.first + j : extent.last - j};
+      const Cell cell{row, ray.heads_east() ? extent.first + j : extent.last - j};
       int* const start = &obstacle_steps_[IndexOf(cell)];
       const int obstacle = *start;
-      for (int step = 1; step < obstacle; ++step) start[path_[step]] = kOnShadedPath;
+      for (int step = 1; step < obstacle; ++step) start[aim.path[step]] = kOnShadedPath;
     }
+  }
+}
+
+void TerrainShadows::Point(Aim& aim, SunDirection sun) const {
+  aim.ray.Aim(sun);
+  aim.path.resize(aim.ray.length() + 1);
+  for (int step = 0; step <= aim.ray.length(); ++step) {
+    aim.path[step] = aim.ray.offset(step).rows * row_stride_ + aim.ray.offset(step).columns;
   }
 }
 
 void TerrainShadows::Cast(SunDirection sun) {
   if (!is_surveyed_) SurveyTerrain();
-  ray_.Aim(sun);
-  for (int step = 0; step <= ray_.length(); ++step) {
-    path_[step] = ray_.offset(step).rows * row_stride_ + ray_.offset(step).columns;
+  Aim& aim = aims_.front();
+  Point(aim, sun);
+  ForEachRow(raster_, [&](int row) { TraceRow(aim, row); });
+  if (sun.elevation <= kLowSun) ShadePathsToObstacles(aim);
+}
+
+// A row's obstacles are found for one sun after the other, each just before it is marked.
+void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
+  std::vector<int> high_marks;
+  for (const MarkedSun& marked : suns) {
+    if (marked.sun.elevation <= kLowSun) {
+      Cast(marked.sun);
+      ForEachRow(raster_, [&](int row) { MarkRow(row, marked.mark, marks[row]); });
+      continue;
+    }
+    high_marks.push_back(marked.mark);
+    if (high_marks.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
+    Point(aims_[high_marks.size()], marked.sun);  // after the one of Cast
   }
-  ForEachRow(raster_, [&](int row) { TraceRow(row); });
-  if (sun.elevation <= kLowSun) ShadePathsToObstacles();
+  if (high_marks.empty()) return;
+  if (!is_surveyed_) SurveyTerrain();
+  ForEachRow(raster_, [&](int row) {
+    for (std::size_t k = 0; k < high_marks.size(); ++k) {
+      TraceRow(aims_[1 + k], row);
+      MarkRow(row, high_marks[k], marks[row]);
+    }
+  });
 }
 
 void TerrainShadows::CopyRow(int row, float* shadow) const {
   const int* steps = &obstacle_steps_[IndexOf({row, 0})];
   ForEachValidCell(raster_, row,
                    [&](Cell cell) { shadow[cell.column] = steps[cell.column] != 0 ? 1 : 0; });
+}
+
+ZORAVI_VECTORISED void TerrainShadows::MarkRow(int row, int mark, int* marks) const {
+  const int* steps = &obstacle_steps_[IndexOf({row, 0})];
+  ForEachIndependentCell(raster_, row, [&](Cell cell) {
+    const int column = cell.column;
+    marks[column] = (marks[column] & ~mark) | (steps[column] != 0 ? mark : 0);
+  });
 }
 
 }  // namespace zoravi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "framework/grid/raster.h"
@@ -19,30 +20,46 @@ class TerrainShadows {
   TerrainShadows(const Raster& raster, const Grid& elevation);
 
   void Cast(SunDirection sun);
+  /// A sun, and the bit that marks the cells in its shadow.
+  struct MarkedSun {
+    SunDirection sun;
+    int mark;
+  };
+  /// Sets the bit of each sun on the valid cells in its shadow, and clears it in the sun. The suns
+  /// that are not low are cast in one walk over the rows, each row for all of them in turn.
+  void Mark(std::span<const MarkedSun> suns, Matrix<int>& marks);
   /// Sets the valid cells of a row, indexed by column, to 1 in the shadow and 0 in the sun.
   void CopyRow(int row, float* shadow) const;
+  /// Sets the bit `mark` of the valid cells of a row in the shadow, and clears it in the sun.
+  void MarkRow(int row, int mark, int* marks) const;
 
  private:
+  /// A ray and the steps of its path through `terrain_`.
+  struct Aim {
+    SunRay ray;
+    std::vector<std::ptrdiff_t> path;  // by step
+  };
+
   void SurveyTerrain();
-  void TraceRow(int row);
-  void Trace(RayBundle& bundle, Cell start, int last_step) const;
-  float PeakOfLeg(Cell start, int first_step, int last_step) const;
-  void ShadePathsToObstacles();
+  void Point(Aim& aim, SunDirection sun) const;
+  void TraceRow(const Aim& aim, int row);
+  void Trace(const Aim& aim, RayBundle& bundle, Cell start, int last_step) const;
+  float PeakOfLeg(const Aim& aim, Cell start, int first_step, int last_step) const;
+  void ShadePathsToObstacles(const Aim& aim);
   std::ptrdiff_t IndexOf(Cell cell) const { return cell.row * row_stride_ + cell.column; }
 
   const Raster& raster_;
   const Grid& elevation_;
   float ceiling_ = -1e10F;  // m, the highest valid cell
-  SunRay ray_;
   PeakMap peaks_;
   bool is_surveyed_ = false;
 
   // The raster in one piece, so that one number says where a step of the ray leads, with a margin
   // between its rows, so that the outer rays of a bundle may overshoot the edge.
   std::ptrdiff_t row_stride_;
-  std::vector<std::ptrdiff_t> path_;  // by step
-  std::vector<float> terrain_;        // m
-  std::vector<int> obstacle_steps_;   // the step that meets the first obstacle; 0 in the sun
+  std::vector<Aim> aims_;            // the first for Cast, as many as Mark needs
+  std::vector<float> terrain_;       // m
+  std::vector<int> obstacle_steps_;  // the step that meets the first obstacle; 0 in the sun
 };
 
 }  // namespace zoravi

@@ -348,6 +348,30 @@ TEST_F(LanduseTest, WithoutASoilModelOnlyThePlainFormMovesTheSeason) {
   EXPECT_NEAR(run.grid("SumOfForcingUnits1")[kFirst], 7.1, 1e-4);
 }
 
+TEST_F(LanduseTest, CellsShareTheSeasonOnlyWhereTheirFixpointsFallOnTheSameDays) {
+  // At 900 m the second fixpoint comes 50 days later, on day 350.
+  run.grid("landuse")[kSecond] = 1;
+  run.grid(kElevationModel)[kSecond] = 900;
+  Build(Block(1, "AltDep = 0 0.1;"), Block(2, ""));
+  const LanduseAlbedo albedo = DailyLanduseAlbedo(run.context, *grids);
+  EXPECT_THAT(ToRows(albedo(DayOf2001(200, 12)))[0],
+              ElementsAre(FloatEq(0.15F), FloatEq(0.14F), kNodata));
+  update->UpdateLanduseParametersPlain(DayOf2001(200), kMinutesPerDay);
+  EXPECT_THAT(Row("leaf_area_index1"), ElementsAre(0.5F, FloatEq(0.4F), kNodata));
+  EXPECT_THAT(Row("albedo"), ElementsAre(FloatEq(0.15F), FloatEq(0.14F), 9));
+}
+
+TEST_F(LanduseTest, AFixpointThatLeavesTheYearAfterSetUpEndsTheRun) {
+  run.grid("landuse")[kSecond] = 1;
+  Build(Block(1, "AltDep = 0 0.1;"), Block(2, ""));
+  run.grid(kElevationModel)[kSecond] = 1100;  // as a lake bed can be lowered
+  const std::string_view message =
+      "altitude correction resulted in a Julian day of 370 for fix point 2";
+  ExpectError([&] { DailyLanduseAlbedo(run.context, *grids)(DayOf2001(200, 12)); }, 152, message);
+  ExpectError([&] { update->UpdateLanduseParametersPlain(DayOf2001(200), kMinutesPerDay); }, 152,
+              message);
+}
+
 TEST_F(LanduseTest, AlbedoFollowsTheDateAndThePhenology) {
   Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""));
   run.context.time.min_to_int_end = 60;

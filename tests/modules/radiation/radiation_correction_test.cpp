@@ -64,6 +64,7 @@ struct Section {
   int interval = 1;
   int sub_steps = 1;
   int write_code = 0;
+  int shadow_code = -1;  // that of the other grids
 };
 
 constexpr Cell kLevel{1, 2};
@@ -75,9 +76,10 @@ class RadiationCorrectionTest : public testing::Test {
  protected:
   std::unique_ptr<RadiationCorrection> Build(const Section& s) {
     run.SetControlFile(
-        fmt::format("[radiation_correction]\n{0}\n{1}\n{2}\nt.grd\n{6}\n{3}\nf.grd\n{6}\ns.grd\n{6}"
+        fmt::format("[radiation_correction]\n{0}\n{1}\n{2}\nt.grd\n{6}\n{3}\nf.grd\n{6}\ns.grd\n{7}"
                     "\n{4}\n{5}\n",
-                    s.on, s.minutes, s.method, s.spread, s.interval, s.sub_steps, s.write_code));
+                    s.on, s.minutes, s.method, s.spread, s.interval, s.sub_steps, s.write_code,
+                    s.shadow_code < 0 ? s.write_code : s.shadow_code));
     return run.Build<RadiationCorrection>();
   }
   void Remove(std::string_view grid) { run.context.grids.FindEntry(grid)->name = "removed"; }
@@ -194,6 +196,26 @@ TEST_F(RadiationCorrectionTest, WritesTheShadowOfEverySubStepUnderItsHourCode) {
   EXPECT_FALSE(exists("s_1221.134"));
   EXPECT_EQ(LoadGrid("f_1221.013").rows, ToRows(run.grid("radiation_correction")));
   EXPECT_EQ(LoadGrid("t_1221.013").rows, ToRows(run.grid("corr_temperature")));
+}
+
+// Shadows that are written take a walk for each sub-step; the sunlight of the others is added in
+// the walk of the step, and a sub-step without sunlight casts none.
+TEST_F(RadiationCorrectionTest, SubStepsAddUpAlikeInOneWalkAndInAWalkEach) {
+  std::vector<Rows> results[2];
+  for (const int shadow_code : {0, 1}) {
+    const auto module = Build({.minutes = 1440, .sub_steps = 24, .shadow_code = shadow_code});
+    for (const ModelDate date : {ModelDate{2001, 12, 21, 24}, ModelDate{2001, 6, 21, 24},
+                                 ModelDate{2001, 3, 21, 24}, ModelDate{2001, 12, 22, 24}}) {
+      module->RunTimeStep(date);
+      for (const char* grid : {"radiation_correction", "Shadow", "corr_temperature"}) {
+        results[shadow_code].push_back(ToRows(run.grid(grid)));
+      }
+    }
+    for (const char* grid : {"radiation_correction", "Shadow", "corr_temperature"}) Remove(grid);
+  }
+  ASSERT_EQ(results[0].size(), 12);
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_NE(results[0][0], results[0][3]);  // the factors of winter and summer
 }
 
 TEST_F(RadiationCorrectionTest, BetweenRecomputationsOnlyTheTemperatureIsRenewed) {
