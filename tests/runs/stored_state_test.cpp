@@ -64,9 +64,9 @@ std::vector<double> StoredGlacierOutflows() {
 // the meadow's roots withdraw every day, and in winter and spring snow lies and evaporates. The
 // delayed baseflow, which no file keeps, is left out. Before the stored state was that of the end
 // of the step, the deficit was more than a millimetre off and the runoff a per cent, and before
-// the glacier's storages were kept, its own outlet gave 1.26 in place of 0.00004 m3/s after a split
-// in winter; what remains comes from the six digits of the statistics files and of the flow-time
-// zones in the stored file.
+// the glacier's storages were kept, its own outlet gave 0.039 in place of 0.007 mm on the first day
+// after a split in winter; what remains comes from the six digits of the statistics files and of
+// the flow-time zones in the stored file.
 TEST_P(SplitRun, GoesOnAsTheWholeRun) {
   const Split& split = GetParam();
   const int days = split.step_minutes == 1440 ? 40 : 8;
