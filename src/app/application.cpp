@@ -29,7 +29,7 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   }
   interception_ =
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
-  soil_ = SoilModel::Build(run_, tables, idle_infiltration_);
+  soil_ = SoilModel::Build(run_, tables, infiltration_without_soil_);
   if (soil_) configuration_.landuse_update().LinkSoilModel();
   // The glaciers' section follows the soil model's, which the soil model has read by now.
   if (snow_ && soil_ && soil_->storage_file().read_switch != 0) {
@@ -56,9 +56,9 @@ Application::Application(const std::string& control_path, std::istream& in, std:
   // records: that of evaporation or, when it is off, that of the soil model, without which the
   // phenology does not move.
   if (evaporation_) {
-    landuse_step_minutes_ = WholePart(evaporation_->step_minutes());
+    landuse_step_minutes_ = TruncateToInt(evaporation_->step_minutes());
   } else if (soil_) {
-    landuse_step_minutes_ = WholePart(soil_->step_minutes());
+    landuse_step_minutes_ = TruncateToInt(soil_->step_minutes());
   }
 }
 

@@ -12,7 +12,7 @@
 #include "meteo/weather.h"
 #include "modules/evapotranspiration/evapotranspiration.h"
 #include "modules/interception/interception.h"
-#include "modules/radiation/night_temperature.h"
+#include "modules/radiation/night_temperature_copy.h"
 #include "modules/radiation/radiation_correction.h"
 #include "modules/snow/snow_model.h"
 #include "routing/routing.h"
@@ -41,14 +41,15 @@ class Application {
   Configuration configuration_;
   Weather weather_;
   std::optional<PrecipitationCorrection> precipitation_correction_;
-  std::optional<NightTemperature> night_temperature_;
+  std::optional<NightTemperatureCopy> night_temperature_;
   // A module that is switched off is null.
   std::unique_ptr<RadiationCorrection> radiation_;
   std::unique_ptr<Evapotranspiration> evaporation_;
   std::unique_ptr<SnowModel> snow_;
   std::unique_ptr<Interception> interception_;
   std::unique_ptr<SoilModel> soil_;
-  std::optional<IdleInfiltration> idle_infiltration_;  // only without the soil model
+  std::optional<InfiltrationWithoutSoilModel>
+      infiltration_without_soil_;  // only without the soil model
   std::unique_ptr<Routing> routing_;
   // Minutes by which the land-use update weighs each step's temperature in the day's mean.
   int landuse_step_minutes_ = kMinutesPerDay;

@@ -47,7 +47,7 @@ void Application::RunTimeStep(const ModelDate& date) {
                              PartOf(evaporation_, &Evapotranspiration::RealStep, date)});
   if (snow_) snow_->RecordSolidSnow(date);
   if (routing_) routing_->RunTimeStep(date);
-  configuration_.EndStep(date);
+  configuration_.UpdateLanduseAndWriteGrids(date);
   if (soil_) soil_->RecordRootZone(date);
 }
 

@@ -76,7 +76,7 @@ LanduseAlbedo Configuration::NewLanduseAlbedo() const {
   return DailyLanduseAlbedo(run_, *landuse_grids_);
 }
 
-void Configuration::EndStep(const ModelDate& date) {
+void Configuration::UpdateLanduseAndWriteGrids(const ModelDate& date) {
   landuse_update_->UpdateLanduseParameters(date, [this](int row) {
     for (GridOutput& output : variable_grids_) output.TakeRow(row);
   });

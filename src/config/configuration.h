@@ -43,7 +43,7 @@ class Configuration {
   }
 
   /// The end of a step: brings the land-use parameters up to date and writes the variable grids.
-  void EndStep(const ModelDate& date);
+  void UpdateLanduseAndWriteGrids(const ModelDate& date);
   /// Called at the end of a good run.
   void WriteFinalState() const { landuse_grids_->WriteFinalStartTimes(); }
 

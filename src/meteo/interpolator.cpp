@@ -59,8 +59,8 @@ ZORAVI_VECTORISED bool AdjustSpan(ValueAdjustment adjustment, RowExtent span, fl
 }
 
 Cell NearestCell(const GridMeasures& measures, float x, float y) {
-  const int row = measures.nrows - WholePart((y - measures.yll) / measures.cellsize);
-  const int column = WholePart((x - measures.xll) / measures.cellsize) + 1;
+  const int row = measures.nrows - TruncateToInt((y - measures.yll) / measures.cellsize);
+  const int column = TruncateToInt((x - measures.xll) / measures.cellsize) + 1;
   return {std::clamp(row, 1, measures.nrows), std::clamp(column, 1, measures.ncols)};
 }
 

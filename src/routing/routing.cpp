@@ -93,7 +93,7 @@ void Routing::StartNetwork() {
 void Routing::RouteInitialDischarges() {
   double hours = 0;
   for (const RoutingSubbasin& subbasin : network_) hours += subbasin.LongestTravelHours();
-  const int passes = std::max(1, WholePart(std::ceil(hours * 60 / step_minutes())));
+  const int passes = std::max(1, TruncateToInt(std::ceil(hours * 60 / step_minutes())));
 
   fmt::print(run().out, "routing the initialization discharges ({} times)\n", passes);
   for (int pass = 0; pass < passes; ++pass) {

@@ -110,7 +110,7 @@ int RoutingSubbasin::LongestTravelHours() const {
   };
   for (const Tributary& tributary : tributaries) consider(tributary.channel());
   for (const Inflow& inflow : inflows) consider(inflow.channel());
-  return WholePart(hours);
+  return TruncateToInt(hours);
 }
 
 void RoutingSubbasin::Route(FlowTable& flows, const ModelDate& date) {

@@ -146,8 +146,9 @@ void Infiltration::InfiltrateRow(int row) {
   excess_.SumRow(row);
 }
 
-IdleInfiltration::IdleInfiltration(RunContext& run, const InfiltrationSettings& settings,
-                                   std::string_view module)
+InfiltrationWithoutSoilModel::InfiltrationWithoutSoilModel(RunContext& run,
+                                                           const InfiltrationSettings& settings,
+                                                           std::string_view module)
     : excess_(AddExcess(run, settings, module, nullptr)),
       at_capacity_(AddAtCapacity(run, settings, module)) {}
 

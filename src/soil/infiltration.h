@@ -65,9 +65,10 @@ class Infiltration {
 
 /// The infiltration of a run without the soil model, whose switch is neither 0 nor 1: it registers
 /// its grids and heads its statistic, over the zones of the zone grid, and computes nothing.
-class IdleInfiltration {
+class InfiltrationWithoutSoilModel {
  public:
-  IdleInfiltration(RunContext& run, const InfiltrationSettings& settings, std::string_view module);
+  InfiltrationWithoutSoilModel(RunContext& run, const InfiltrationSettings& settings,
+                               std::string_view module);
 
  private:
   Result excess_;

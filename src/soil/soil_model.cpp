@@ -10,14 +10,15 @@
 
 namespace zoravi {
 
-std::unique_ptr<SoilModel> SoilModel::Build(RunContext& run, const ParameterTables& tables,
-                                            std::optional<IdleInfiltration>& idle_infiltration) {
+std::unique_ptr<SoilModel> SoilModel::Build(
+    RunContext& run, const ParameterTables& tables,
+    std::optional<InfiltrationWithoutSoilModel>& infiltration_without_soil) {
   const ModuleSection section = OpenModuleSection(run, kSection);
   std::unique_ptr<SoilModel> soil = BuildIfActive<SoilModel>(run, section, tables);
   const auto settings = Infiltration::ReadSettings(run, section);
   if (settings && !soil) {
     run.grids.RequireGrid("fillable_porosity", section.reader.owner());
-    idle_infiltration.emplace(run, *settings, section.reader.owner());
+    infiltration_without_soil.emplace(run, *settings, section.reader.owner());
   } else if (settings) {
     soil->infiltration_.emplace(run, *settings,
                                 Infiltration::Parts{.module = soil->name(),

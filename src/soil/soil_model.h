@@ -21,9 +21,10 @@ class SoilModel : public ProcessModule {
   static constexpr std::string_view kSection = "soil_model";
 
   /// The soil model with its infiltration; null when it is switched off. An infiltration that is
-  /// not off has its grids even then, in `idle_infiltration`.
-  static std::unique_ptr<SoilModel> Build(RunContext& run, const ParameterTables& tables,
-                                          std::optional<IdleInfiltration>& idle_infiltration);
+  /// not off has its grids even then, in `infiltration_without_soil`.
+  static std::unique_ptr<SoilModel> Build(
+      RunContext& run, const ParameterTables& tables,
+      std::optional<InfiltrationWithoutSoilModel>& infiltration_without_soil);
 
   /// Without the infiltration.
   SoilModel(RunContext& run, ModuleSection& section, const ParameterTables& tables);

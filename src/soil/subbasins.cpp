@@ -21,7 +21,7 @@ ZoneList ListCodes(const RunContext& run, const MemoryGrid& grid, std::string_vi
   std::set<int> codes;
   ForEachValidCellInOrder(run.raster, [&](Cell cell) {
     if (grid.data[cell] == run.raster.nodata()) return;
-    const int code = WholePart(std::floor(grid.data[cell] + 0.5));
+    const int code = TruncateToInt(std::floor(grid.data[cell] + 0.5));
     if (code < 0 || code > kLargestZoneCode) {
       fail(ExitCode::kBadZoneCode,
            fmt::format("Falscher Zonenwert in {}!\n Zonen muessen zwischen 0 und {} liegen!\n",
@@ -53,7 +53,7 @@ double MeasureAreas(ZoneList& list, const Raster& raster, const Grid& codes, con
   double total = 0;
   ForEachCellInOrder(raster, [&](Cell cell) {
     if (codes[cell] == raster.nodata()) return;
-    const std::optional<int> index = list.IndexOf(WholePart(codes[cell]));
+    const std::optional<int> index = list.IndexOf(TruncateToInt(codes[cell]));
     if (!index) return;
     const double weight = weights && (*weights)[cell] > raster.nodata() ? (*weights)[cell] : 1;
     list.records[*index].cell_count += 1;

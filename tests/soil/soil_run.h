@@ -58,8 +58,8 @@ class SoilRun : public TestRun {
                                       "marker.grd\n0\n0\n[lake_model]\n{}\n{}\n",
                                       values["infiltration"], values["infiltration step"],
                                       values["lakes"], values["lake method"]));
-    idle_infiltration.reset();
-    model = SoilModel::Build(context, tables, idle_infiltration);
+    infiltration_without_soil.reset();
+    model = SoilModel::Build(context, tables, infiltration_without_soil);
     return model.get();
   }
 
@@ -85,7 +85,7 @@ class SoilRun : public TestRun {
       {"lakes", "1"},     {"lake method", "1"}};
   ParameterTables tables;
   std::unique_ptr<SoilModel> model;
-  std::optional<IdleInfiltration> idle_infiltration;
+  std::optional<InfiltrationWithoutSoilModel> infiltration_without_soil;
 };
 
 }  // namespace zoravi::test

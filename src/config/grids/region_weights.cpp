@@ -21,7 +21,7 @@ constexpr std::size_t kMostRegions = 30;
 RegressionRegions BuildRegionList(const MemoryGrid& grid, const Raster& raster) {
   std::map<int, RegionCentre> sums;
   ForEachValidCellInOrder(raster, [&](Cell cell) {
-    const int code = WholePart(grid.data[cell]);
+    const int code = TruncateToInt(grid.data[cell]);
     if (code < 1 || code > kLargestZoneCode) {
       Fail(ExitCode::kBadZoneCode,
            "invalid region code in {}!\n (codes has to be between 1 and {})!\n", grid.file,
@@ -85,10 +85,10 @@ Neighbourhood Survey(Cell cell, double reach, const Grid& codes, const Raster& r
   const auto limit = static_cast<float>(reach);
   Neighbourhood found{.to_border = limit, .second = {0, limit}, .third = {0, limit}};
   const int own = static_cast<int>(codes[cell]);
-  const int last_row = std::min(raster.rows(), cell.row + WholePart(reach));
-  for (int row = std::max(1, cell.row - WholePart(reach)); row <= last_row; ++row) {
+  const int last_row = std::min(raster.rows(), cell.row + TruncateToInt(reach));
+  for (int row = std::max(1, cell.row - TruncateToInt(reach)); row <= last_row; ++row) {
     const double rows_away = cell.row - row;
-    const int half_width = WholePart(std::sqrt(reach * reach - rows_away * rows_away));
+    const int half_width = TruncateToInt(std::sqrt(reach * reach - rows_away * rows_away));
     const int last = std::min(raster.columns(), cell.column + half_width);
     for (int column = std::max(1, cell.column - half_width); column <= last; ++column) {
       const Cell other{row, column};

@@ -11,7 +11,7 @@ namespace {
 
 int CheckedZoneCode(const Raster& raster, Cell cell) {
   const float value = raster.zone_grid()[cell];
-  const int code = WholePart(value);
+  const int code = TruncateToInt(value);
   if (code < 0 || code > kLargestZoneCode) {
     Fail(ExitCode::kBadZoneCode, "invalid zone code in {}!\n (codes has to be between 0 and {})!\n",
          raster.zone_file(), kLargestZoneCode);

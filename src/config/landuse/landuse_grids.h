@@ -28,7 +28,7 @@ class LanduseGrids {
   GrowingSite SiteAt(const LanduseTableEntry& entry, const LanduseLayer& layer, Cell cell) const {
     if (!entry.IsDynamic()) return {.elevation = elevation_[cell]};
     const PhenologyState state = layer.phenology->At(cell);
-    return {elevation_[cell], WholePart(state.start_day), state.forcing_sum, state.start_times};
+    return {elevation_[cell], TruncateToInt(state.start_day), state.forcing_sum, state.start_times};
   }
   Season SeasonAt(const LanduseTableEntry& entry, const LanduseLayer& layer, Cell cell,
                   int day) const {

@@ -97,7 +97,7 @@ void SetPhenologyStartLimit(LanduseTableEntry& entry, const ModelDate& start) {
   const int latest = entry.phenology.max_start_jd_for_dp1;
   if (JulianDayOfDate(start) > latest) {
     const double unfolding = entry.fixpoints[entry.phenology.t_start_index + 1].day;  // days
-    entry.start_limit_day = WholePart(latest - unfolding);
+    entry.start_limit_day = TruncateToInt(latest - unfolding);
   }
 }
 

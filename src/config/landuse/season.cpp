@@ -97,7 +97,7 @@ void Season::FindStartTimeInterval(const GrowingSite& site) {
   int next = 1;
   while (next < entry_.FixpointCount() && times[next] > 0 && today >= times[next]) ++next;
   mark_ = next - 1;
-  mark_day_ = WholePart(times[mark_]);
+  mark_day_ = TruncateToInt(times[mark_]);
   reached_ = true;
 
   const float threshold = entry_.fixpoints[next].forcing_threshold;

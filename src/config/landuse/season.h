@@ -31,7 +31,7 @@ struct GrowingSite {
 /// The day of a fixpoint at an elevation (m).
 inline std::int64_t ShiftedDay(const Fixpoint& fixpoint, float elevation) {
   return std::int64_t{fixpoint.day} +
-         WholePart(fixpoint.alt_dep * (elevation - kFixpointElevation));
+         TruncateToInt(fixpoint.alt_dep * (elevation - kFixpointElevation));
 }
 
 /// Where a day lies among the fixpoints of a land use at a site. It is found once, and then gives

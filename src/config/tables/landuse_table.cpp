@@ -39,7 +39,7 @@ LanduseMethod MethodOf(std::string_view method_word, std::string_view block) {
 
 void RepeatLastFixpoint(std::vector<Fixpoint>& fixpoints) {
   fixpoints.front() = fixpoints.back();
-  fixpoints.front().day = WholePart(static_cast<double>(fixpoints.back().day) - kFixpointYear);
+  fixpoints.front().day = TruncateToInt(static_cast<double>(fixpoints.back().day) - kFixpointYear);
 }
 
 void ReadConstants(const EntryReader& block, LanduseTableEntry& entry) {

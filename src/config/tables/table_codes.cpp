@@ -76,7 +76,8 @@ void CheckAndReplaceCodes(RunContext& run, const CodedGrid& coded, std::span<con
 
   fmt::print(run.out, "1.: checking {}\n", coded.codes);
   ForEachValidCell(run.raster, [&](Cell cell) {
-    if (grid[cell] <= coded.largest_unchecked || positions.contains(WholePart(grid[cell]))) return;
+    if (grid[cell] <= coded.largest_unchecked || positions.contains(TruncateToInt(grid[cell])))
+      return;
     FailFramed(coded.failure,
                fmt::format("{} {:g} in grid {} ({})\nis not present in {} \n", coded.item,
                            grid[cell], entry->file, entry->name, coded.table));
@@ -89,7 +90,7 @@ void CheckAndReplaceCodes(RunContext& run, const CodedGrid& coded, std::span<con
   });
   ForEachRow(run.raster, [&](int row) {
     for (float& value : std::span(grid[row] + 1, run.raster.columns())) {
-      const auto found = positions.find(WholePart(value));
+      const auto found = positions.find(TruncateToInt(value));
       if (found != positions.end()) value = static_cast<float>(found->second);
     }
   });

@@ -85,7 +85,7 @@ struct ModelTime {
 
   float ShiftHours() const { return min_to_int_end / 60; }
   /// The whole hour at which the step of `date` ends.
-  int EndHour(const ModelDate& date) const { return date.hour + WholePart(ShiftHours()); }
+  int EndHour(const ModelDate& date) const { return date.hour + TruncateToInt(ShiftHours()); }
   bool EndsDay(const ModelDate& date) const { return EndHour(date) == 24; }
   bool EndsRun(const ModelDate& date) const { return TimeIndex(date) >= TimeIndex(end); }
 };

@@ -11,9 +11,9 @@ constexpr double Interpolate(double x0, double y0, double x1, double y1, double 
   return x1 == x0 ? y0 : y0 * (x1 - x) / (x1 - x0) + y1 * (x - x0) / (x1 - x0);
 }
 
-/// The whole part of a number from outside. Unlike a cast it is defined for every value: what an
-/// int cannot hold becomes plus or minus a thousand million.
-constexpr int WholePart(double value) {
+/// A number from outside cut toward zero to an int. Unlike a cast it is defined for every value:
+/// what an int cannot hold becomes plus or minus a thousand million.
+constexpr int TruncateToInt(double value) {
   constexpr int kLimit = 1'000'000'000;
   return value >= kLimit ? kLimit : value > -kLimit ? static_cast<int>(value) : -kLimit;
 }

@@ -30,7 +30,7 @@ inline double PowerOfTwo(double exponent) {
 
 /// `value`, or 0 unless `condition` holds. The compiler turns `?:` into branches, along which it
 /// may rearrange a long loop until it can no longer vectorise it; this leaves it none.
-inline float KeepIf(bool condition, float value) {
+inline float ZeroUnless(bool condition, float value) {
   const std::uint32_t mask = -static_cast<std::uint32_t>(condition);
   return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) & mask);
 }

@@ -17,7 +17,7 @@ namespace zoravi {
 namespace {
 
 bool FitsExactly(const GridFileHeader& header, const GridMeasures& own) {
-  return WholePart(header.ncols) == own.ncols && WholePart(header.nrows) == own.nrows &&
+  return TruncateToInt(header.ncols) == own.ncols && TruncateToInt(header.nrows) == own.nrows &&
          header.xll == own.xll && header.yll == own.yll && header.cellsize == own.cellsize &&
          header.nodata == own.nodata;
 }
@@ -66,7 +66,7 @@ GridStack ReadStackGrid(const std::string& path, const Raster& raster, std::stri
   }
 
   GridStack stack = ReadCells(std::string_view(*bytes).substr(sizeof(GridFileHeader)),
-                              WholePart(last_layer), raster, path);
+                              TruncateToInt(last_layer), raster, path);
   RestoreSigIntDefault();
   return stack;
 }

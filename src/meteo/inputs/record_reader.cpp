@@ -190,7 +190,9 @@ bool RecordReader::ReadBinary() {
   if (bytes.size() < size) return false;
   ++next_number_;
 
-  const auto whole = [&] { return WholePart(static_cast<double>(TakeBytes<std::int64_t>(bytes))); };
+  const auto whole = [&] {
+    return TruncateToInt(static_cast<double>(TakeBytes<std::int64_t>(bytes)));
+  };
   TakeDate({.year = whole(), .month = whole(), .day = whole(), .hour = whole()});
   for (double& value : next_.values) {
     value = TakeBytes<float>(bytes);

@@ -87,7 +87,7 @@ float RegressionMethod::InterpolateAt(const Locality& locality) const {
 }
 
 const RegressionCoefficients* RegressionMethod::RegionOf(float code) const {
-  const int whole = WholePart(code);
+  const int whole = TruncateToInt(code);
   return whole > 0 && whole < std::ssize(region_by_code_) ? region_by_code_[whole] : nullptr;
 }
 

@@ -106,7 +106,7 @@ StepPart Evapotranspiration::PotentialStep(const ModelDate& date) {
 void Evapotranspiration::BeginPotentialStep(const ModelDate& date) {
   run().ReportProgress("pot. evaptranspir.", date);
   ModelDate zone_time = date;
-  zone_time.hour = WholePart(static_cast<float>(date.hour) + run().location.time_shift);
+  zone_time.hour = TruncateToInt(static_cast<float>(date.hour) + run().location.time_shift);
   potential_step_ = {.date = date, .daylight = DaylightOf(zone_time)};
 
   radiation_.BeginStep(zone_time, potential_step_.daylight);

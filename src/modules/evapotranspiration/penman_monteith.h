@@ -70,10 +70,10 @@ inline double AbsorbedShare(double leaf_area_index, double cover, double extinct
   return cover * (1 - Exp(-extinction * leaf_area_index));
 }
 
-/// m/s: 1 over the aerodynamic resistance at a layer, which the leaves above it raise by `shelter`
-/// (s/m per unit of leaf area index) on top of the resistance above the top layer.
-inline double LayerConductance(double top_resistance, double shelter, double leaf_area_above) {
-  return 1 / (top_resistance + shelter * leaf_area_above);
+/// m/s: 1 over the aerodynamic resistance at a layer, which the leaves above it raise by
+/// `lai_scale` (s/m per unit of leaf area index) on top of the resistance above the top layer.
+inline double LayerConductance(double top_resistance, double lai_scale, double leaf_area_above) {
+  return 1 / (top_resistance + lai_scale * leaf_area_above);
 }
 
 /// How the energy (mm) that reaches a layer divides.

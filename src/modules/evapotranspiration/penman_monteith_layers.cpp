@@ -13,9 +13,9 @@ namespace {
 /// A smaller part of a step is left out.
 constexpr double kShortestPart = 0.01;
 
-/// A sum before a part of the step adds to it: 0 in the first part, so that the sums of the last
-/// step need no clearing.
-float SumBefore(bool is_first, float sum) { return KeepIf(!is_first, sum); }
+/// What the earlier parts of the step have added to a sum: 0 in the first part, so that the sums of
+/// the last step need no clearing.
+float SumOfEarlierParts(bool is_first, float sum) { return ZeroUnless(!is_first, sum); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ PenmanMonteithLayers::Columns::Columns(int count)
       lowest_layer(count + 1),
       water_layer(count + 1),
       extinction(count + 1, MultilayerLanduseEntry().k_extinct),
-      shelter(count + 1, MultilayerLanduseEntry().lai_scale),
+      lai_scale(count + 1, MultilayerLanduseEntry().lai_scale),
       top_roughness(count + 1),
       top_resistance(count + 1),
       slope_ratio(count + 1),
@@ -135,7 +135,7 @@ void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const auto& entry = multilayer_table_.AtPosition(positions[cell.column]);
     columns.extinction[cell.column] = entry.k_extinct;
-    columns.shelter[cell.column] = entry.lai_scale;
+    columns.lai_scale[cell.column] = entry.lai_scale;
   });
 }
 
@@ -205,15 +205,15 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, bool is_first, int la
     const bool is_present = vegetation.landuse[cell] > nodata;
     const bool is_land = is_present & (columns.water_layer[column] != layer);
     const bool has_soil = is_land & (columns.lowest_layer[column] == layer);
-    const float leaf_area_index = KeepIf(is_land, leaf_area_indices[column]);
-    const float cover = KeepIf(is_land, covers[column]);
-    const double canopy_resistance =
-        CanopyResistance(KeepIf(is_land, canopy_resistances[column]), leaf_area_index, cover, part);
+    const float leaf_area_index = ZeroUnless(is_land, leaf_area_indices[column]);
+    const float cover = ZeroUnless(is_land, covers[column]);
+    const double canopy_resistance = CanopyResistance(
+        ZeroUnless(is_land, canopy_resistances[column]), leaf_area_index, cover, part);
 
     const LayerAir air{
         .slope_ratio = columns.slope_ratio[column],
         .drying_power = columns.drying_power[column],
-        .conductance = LayerConductance(columns.top_resistance[column], columns.shelter[column],
+        .conductance = LayerConductance(columns.top_resistance[column], columns.lai_scale[column],
                                         columns.leaf_area_above[column])};
     const LayerEnergy energy =
         SplitEnergy(columns.energy[column],
@@ -222,15 +222,15 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, bool is_first, int la
     columns.leaf_area_above[column] += leaf_area_index;
 
     float& potential = result.potential[cell];
-    potential = SumBefore(is_first, potential) +
-                KeepIf(is_present, PenmanMonteith(air, energy.absorbed, canopy_resistance));
+    potential = SumOfEarlierParts(is_first, potential) +
+                ZeroUnless(is_present, PenmanMonteith(air, energy.absorbed, canopy_resistance));
     float& wet_canopy = result.wet_canopy[cell];
     wet_canopy =
-        SumBefore(is_first, wet_canopy) +
-        KeepIf(is_land, PenmanMonteith(air, energy.absorbed, wet_canopy_resistances[column]));
+        SumOfEarlierParts(is_first, wet_canopy) +
+        ZeroUnless(is_land, PenmanMonteith(air, energy.absorbed, wet_canopy_resistances[column]));
     float& soil = results_.potential_evaporation[cell];
-    soil = SumBefore(soil_is_first, soil) +
-           KeepIf(has_soil, PenmanMonteith(air, energy.passed, soil_resistances[column]));
+    soil = SumOfEarlierParts(soil_is_first, soil) +
+           ZeroUnless(has_soil, PenmanMonteith(air, energy.passed, soil_resistances[column]));
   });
 }
 
@@ -243,9 +243,10 @@ void PenmanMonteithLayers::AddUpLayers(int row) {
     ForEachIndependentCell(raster_, row, [&](Cell cell) {
       result.potential[cell] = std::max(result.potential[cell], 0.F);
       result.wet_canopy[cell] = std::max(result.wet_canopy[cell], 0.F);
-      total.potential[cell] = SumBefore(is_first, total.potential[cell]) + result.potential[cell];
+      total.potential[cell] =
+          SumOfEarlierParts(is_first, total.potential[cell]) + result.potential[cell];
       total.wet_canopy[cell] =
-          SumBefore(is_first, total.wet_canopy[cell]) + result.wet_canopy[cell];
+          SumOfEarlierParts(is_first, total.wet_canopy[cell]) + result.wet_canopy[cell];
     });
   }
   ForEachIndependentCell(raster_, row, [&](Cell cell) {

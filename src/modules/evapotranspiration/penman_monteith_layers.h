@@ -37,7 +37,7 @@ class PenmanMonteithLayers {
     std::vector<int> lowest_layer;  // that is present, from 1
     std::vector<int> water_layer;   // the lowest layer on open water, elsewhere 0
     std::vector<double> extinction;
-    std::vector<double> shelter;         // s/m per unit of leaf area index above a layer
+    std::vector<double> lai_scale;       // s/m per unit of leaf area index above a layer
     std::vector<float> top_roughness;    // m: the roughness length of the top layer
     std::vector<double> top_resistance;  // s/m, aerodynamic
     // Of a part of the step.

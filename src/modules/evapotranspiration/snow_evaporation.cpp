@@ -16,7 +16,7 @@ ZORAVI_VECTORISED void Evapotranspiration::EvaporateSnow(int row) {
     const bool is_first = layer == 1;  // which starts the sum from 0
     ForEachIndependentCell(raster(), row, [&](Cell cell) {
       const bool applies = (landuse[cell.column] > nodata) & (snow[cell] > 0);
-      const float before = KeepIf(!is_first, evaporation[cell]);
+      const float before = ZeroUnless(!is_first, evaporation[cell]);
       evaporation[cell] = before + EvaporateFreely(applies, demand[cell], snow[cell]);
     });
   }

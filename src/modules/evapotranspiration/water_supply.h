@@ -12,7 +12,7 @@ namespace zoravi {
 /// Snow and open water evaporate freely: gives what `storage` (mm) has for `demand`, and lowers
 /// both by it. Nothing happens unless it `applies`.
 inline float EvaporateFreely(bool applies, float& demand, float& storage) {
-  const float evaporation = KeepIf(applies, std::min(demand, storage));
+  const float evaporation = ZeroUnless(applies, std::min(demand, storage));
   demand -= evaporation;
   storage -= evaporation;
   return evaporation;
@@ -31,7 +31,7 @@ inline float DrawFromSoil(bool applies, float demand, float capacity, float& rel
   const float left = relative_storage - demand / capacity;
   const float drawn = left < 0 ? relative_storage * capacity : demand;
   relative_storage = gives ? std::max(left, 0.F) : relative_storage;
-  return KeepIf(gives, drawn);
+  return ZeroUnless(gives, drawn);
 }
 
 }  // namespace zoravi

@@ -25,10 +25,10 @@ void SunRay::Aim(SunDirection sun) {
   const bool row_by_row = northward > 0.707106781;
   if (row_by_row) {
     const int rows = measures_.nrows;
-    LayOut(next_row, next_column, rows, WholePart(rows * eastward / northward));
+    LayOut(next_row, next_column, rows, TruncateToInt(rows * eastward / northward));
   } else {
     const int columns = measures_.ncols;
-    LayOut(next_column, next_row, columns, WholePart(columns * northward / eastward));
+    LayOut(next_column, next_row, columns, TruncateToInt(columns * northward / eastward));
   }
   const double step_length = measures_.cellsize / (row_by_row ? northward : eastward);
   rise_ = static_cast<float>(std::tan(sun.elevation) * step_length);

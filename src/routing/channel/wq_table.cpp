@@ -82,7 +82,8 @@ void WqTable::DivideChannel() {
 const WqRow& WqTable::FindRow(float flow) const {
   // 1 mm per minute is 1000 m³ per km² in 60 s, or 16 666.7 l/s/km².
   const double specific_discharge = std::max(flow * (16666.668 / step_minutes_), 1e-7);
-  const int number = WholePart(std::ceil(std::log(specific_discharge / layout_.q_min) / log_step_));
+  const int number =
+      TruncateToInt(std::ceil(std::log(specific_discharge / layout_.q_min) / log_step_));
   return rows_[std::clamp(number, 1, static_cast<int>(rows_.size())) - 1];
 }
 

@@ -64,7 +64,7 @@ Lake::Box Lake::CheckCells(const Raster& raster, int subbasin_code) const {
 
       if (!reference) reference = static_cast<float>(FullLevel(cell));
       CheckSurface(cell, *reference);
-      if (WholePart(subbasin) != subbasin_code) {
+      if (TruncateToInt(subbasin) != subbasin_code) {
         Fail(ExitCode::kLakeMisplaced,
              " error in routing description or LAKE grid:\n"
              " Lake {} must be located completely within subbasin {}.\n",

@@ -33,7 +33,7 @@ std::vector<double> TableLevels(double top, double bed) {
   double depth_left = top - bed;
   for (const Segment& segment : kSegments) {
     const double depth = std::min(depth_left, segment.depth);
-    for (int row = 0; row < WholePart(depth / segment.step); ++row) {
+    for (int row = 0; row < TruncateToInt(depth / segment.step); ++row) {
       levels.push_back(top - row * segment.step);
     }
     top -= depth;

@@ -43,11 +43,12 @@ RuleReader::RuleReader(const ControlFile& control, std::string_view kind, int nu
 RuleTable RuleReader::ReadTable() {
   const std::vector<double> head = ReadFirstLine();
   RuleTable table;
-  std::transform(head.begin() + 1, head.end(), std::back_inserter(table.period_ends), WholePart);
+  std::transform(head.begin() + 1, head.end(), std::back_inserter(table.period_ends),
+                 TruncateToInt);
   if (table.period_ends.empty()) table.period_ends = {365};
 
   const std::size_t periods = table.period_ends.size();
-  for (int row = 1; row <= WholePart(head[0]); ++row) {
+  for (int row = 1; row <= TruncateToInt(head[0]); ++row) {
     Scanner line(section_.RestOfLine());
     const std::vector<float> numbers = ReadNumbers(
         line, 1 + periods, fmt::format("row {} with a control value and {} flow(s)", row, periods));

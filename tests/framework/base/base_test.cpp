@@ -44,11 +44,11 @@ TEST(Dates, MessagesWriteDayMonthYearAndHour) {
   EXPECT_EQ(DateHourText({2001, 3, 18, 24}), "18.3.2001 24. h");
 }
 
-TEST(Numbers, InterpolationAndWholeParts) {
+TEST(Numbers, InterpolationAndTruncation) {
   EXPECT_EQ(Interpolate(1, 5, 1, 7, 3), 5);
   EXPECT_EQ(Interpolate(1, 5, 5, 7, 2), 5.5);
-  EXPECT_EQ(WholePart(-2.7), -2);
-  EXPECT_GT(WholePart(1e30), 32767);
+  EXPECT_EQ(TruncateToInt(-2.7), -2);
+  EXPECT_GT(TruncateToInt(1e30), 32767);
 }
 
 TEST(Scanner, ANumberEndsWhereItCannotGoOn) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "modules/radiation/night_temperature.h"
+#include "modules/radiation/night_temperature_copy.h"
 #include "support/expect_error.h"
 #include "support/test_run.h"
 
@@ -245,24 +245,24 @@ TEST_F(RadiationCorrectionTest, RefusesBadSettingsAndMissingGrids) {
   while (run.context.grids.FirstFreeEntry() < 498) run.AddGrid("filler", 0);
   ExpectError([&] { Build({}); }, 12, "kein freies Grid mehr fuer Tkorr,");
   ExpectError([&] { Build({}); }, 12, "kein freies Grid mehr,");
-  ExpectError([&] { NightTemperature(run.context, 1440); }, 12, "mehr fuer Tnacht,");
+  ExpectError([&] { NightTemperatureCopy(run.context, 1440); }, 12, "mehr fuer Tnacht,");
 
   Remove("slope_angle");
   ExpectError([&] { Build({}); }, 33, "slope_angle not found");
 }
 
 TEST_F(RadiationCorrectionTest, NightTemperatureIsACopyInStepsOfMoreThanHalfADay) {
-  NightTemperature(run.context, 720).RunTimeStep();
+  NightTemperatureCopy(run.context, 720).RunTimeStep();
   EXPECT_EQ(run.context.grids.FindGrid("temperature_night"), nullptr);
 
-  NightTemperature night(run.context, 1440);
+  NightTemperatureCopy night(run.context, 1440);
   temperature[kSunny] = 3;
   night.RunTimeStep();
   EXPECT_EQ(ToRows(run.grid("temperature_night")), ToRows(temperature));
 
   Remove("temperature");
   Remove("temperature_night");
-  NightTemperature(run.context, 1440).RunTimeStep();
+  NightTemperatureCopy(run.context, 1440).RunTimeStep();
   EXPECT_EQ(run.context.grids.FindGrid("temperature_night"), nullptr);
 }
 

@@ -1,10 +1,10 @@
-#include "modules/radiation/night_temperature.h"
+#include "modules/radiation/night_temperature_copy.h"
 
 #include "framework/grid/walk.h"
 
 namespace zoravi {
 
-NightTemperature::NightTemperature(RunContext& run, float step_minutes)
+NightTemperatureCopy::NightTemperatureCopy(RunContext& run, float step_minutes)
     : raster_(&run.raster), temperature_(run.grids.FindGrid("temperature")) {
   if (temperature_ == nullptr || step_minutes <= 720) return;
   run.grids.RequireFreeEntry(
@@ -13,7 +13,7 @@ NightTemperature::NightTemperature(RunContext& run, float step_minutes)
                 .data;
 }
 
-void NightTemperature::RunTimeStep() {
+void NightTemperatureCopy::RunTimeStep() {
   if (night_ == nullptr) return;
   ForEachValidCell(*raster_, [&](Cell cell) { (*night_)[cell] = (*temperature_)[cell]; });
 }

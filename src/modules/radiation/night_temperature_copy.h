@@ -4,14 +4,14 @@
 
 namespace zoravi {
 
-/// The grid "temperature_night" of steps longer than half a day. Each step starts it as a copy of
-/// "temperature", which evapotranspiration then parts into a day and a night value. It exists
-/// whether the radiation correction is switched on or not.
-class NightTemperature {
+/// The grid "temperature_night" of steps longer than half a day, which belongs to the radiation
+/// correction whether that is switched on or not. Each step begins by copying "temperature" into
+/// it; evapotranspiration then parts the copy into a day and a night value, and snow reads it.
+class NightTemperatureCopy {
  public:
   /// `step_minutes` is the time step in the section of the radiation correction. With a shorter
   /// step, or without "temperature", there is no such grid and the object does nothing.
-  NightTemperature(RunContext& run, float step_minutes);
+  NightTemperatureCopy(RunContext& run, float step_minutes);
 
   void RunTimeStep();
 
