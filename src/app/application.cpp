@@ -31,6 +31,10 @@ Application::Application(const std::string& control_path, std::istream& in, std:
       BuildIfActive<Interception>(run_, OpenModuleSection(run_, Interception::kSection), tables);
   soil_ = SoilModel::Build(run_, tables, infiltration_without_soil_);
   if (soil_) configuration_.landuse_update().LinkSoilModel();
+  // The glaciers' section follows the soil model's, which the soil model has read by now.
+  if (snow_ && soil_ && soil_->storage_file().read_switch != 0) {
+    snow_->ReadGlacierStorages(soil_->storage_file().path);
+  }
   if (soil_ && soil_->storage_file().read_switch == 1) {
     configuration_.landuse_update().StartFromTheDayBefore(
         configuration_.IsStored("available_soil_moisture"));
@@ -74,17 +78,19 @@ void Application::Finish() {
 
   // A storage file that cannot be written must not cost the other outputs.
   std::exception_ptr storage_failure;
-  const auto store = [&](auto& module) {
+  const auto store = [&](const auto& write) {
     try {
-      module.WriteStorageFile();
+      write();
     } catch (const ModelError&) {
       if (!storage_failure) storage_failure = std::current_exception();
     }
   };
-  if (routing_) store(*routing_);
+  if (routing_) store([&] { routing_->WriteStorageFile(); });
   if (routing_) routing_->Finish();
   if (soil_) soil_->WritePeakFlow();
-  if (soil_) store(*soil_);
+  // The glacier storages go with the soil model's section, which a later run reads with them.
+  const std::string glaciers = snow_ ? snow_->GlacierStorageSection() : std::string();
+  if (soil_) store([&] { soil_->WriteStorageFile(glaciers); });
   configuration_.WriteFinalState();
   if (storage_failure) std::rethrow_exception(storage_failure);
 

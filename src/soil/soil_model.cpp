@@ -177,9 +177,9 @@ void SoilModel::WritePeakFlow() {
   if (switch_value() > 0) grids_.peak_flow.Record(run().time.end);
 }
 
-void SoilModel::WriteStorageFile() const {
+void SoilModel::WriteStorageFile(std::string_view more) const {
   if (switch_value() > 0)
-    WriteSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_);
+    WriteSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_, more);
 }
 
 }  // namespace zoravi

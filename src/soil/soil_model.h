@@ -41,7 +41,8 @@ class SoilModel : public ProcessModule {
 
   /// The two outputs at the end of a run; a negative switch leaves both out.
   void WritePeakFlow();
-  void WriteStorageFile() const;
+  /// `more` follows the soil model's section: the sections that belong to it.
+  void WriteStorageFile(std::string_view more = {}) const;
 
   /// Null unless the switch is 1.
   SubbasinRunoff* GetSubbasinRunoff() { return switch_value() == 1 ? &runoff_ : nullptr; }

@@ -143,12 +143,14 @@ void ReadSoilSection(const std::string& path, const ZoneList& list,
 }
 
 void WriteSoilSection(const std::string& path, const ZoneList& list,
-                      std::span<const SoilSubbasin> subbasins, const FlowTimes& flow_times) {
+                      std::span<const SoilSubbasin> subbasins, const FlowTimes& flow_times,
+                      std::string_view more) {
   std::string section = fmt::format("[{}]\n{}", kSoilSection, FormatParameters(list, subbasins));
   for (int index = 0; index < list.size(); ++index) {
     section += FormatZones(index + 1, flow_times.zones(index), subbasins[index].direct_runoff);
   }
   section += '\n';
+  section += more;
 
   // Appending, where that is enough, cannot harm what the file holds.
   const std::string before = ReadFile(path).value_or("");

@@ -2,21 +2,24 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "soil/flow_times.h"
 #include "soil/subbasin_balance.h"
 
 // The section [soil_model] of the storage content file. It holds the parameters, which a later run
 // must share, and the water in the flow-time zones, which that run takes over. The stores of the
-// cells travel in grid files, and the linear stores at the outlets not at all.
+// cells travel in grid files. The glaciers' storages follow the section in one of their own.
 
 namespace zoravi {
 
 void ReadSoilSection(const std::string& path, const ZoneList& list,
                      std::span<SoilSubbasin> subbasins, FlowTimes& flow_times);
 
-/// Puts the section at the end of the file, in place of an earlier one. Any other section stays.
+/// Puts the section, and `more` behind it, at the end of the file, in place of an earlier soil
+/// section and what followed it up to the river's section. Any other section stays.
 void WriteSoilSection(const std::string& path, const ZoneList& list,
-                      std::span<const SoilSubbasin> subbasins, const FlowTimes& flow_times);
+                      std::span<const SoilSubbasin> subbasins, const FlowTimes& flow_times,
+                      std::string_view more = {});
 
 }  // namespace zoravi

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "support/catchment.h"
 #include "support/program.h"
@@ -42,12 +43,30 @@ Column Summed(const std::string& name, int subbasin, std::size_t first_step = 0)
   return column;
 }
 
+/// The outflows of the glacier's three storages that the storage content file keeps: Qice, Qfirn
+/// and Qsnow of subbasin 70.
+std::vector<double> StoredGlacierOutflows() {
+  const std::string text = ReadText("out/state.txt");
+  std::istringstream section(text.substr(text.find("[glacier_storages]")));
+  std::string heading;
+  int count = 0;
+  int code = 0;
+  std::vector<double> outflows(3);
+  section >> heading >> count;
+  section.ignore(1000, '\n');
+  section >> code >> outflows[0] >> outflows[1] >> outflows[2];
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(code, Catchment::kGlacier);
+  return outflows;
+}
+
 // A run cut in two by its stored state goes on as the whole run does, in every season: in October
 // the meadow's roots withdraw every day, and in winter and spring snow lies and evaporates. The
-// delayed baseflow, which no file keeps, is left out, and so is the glacier, whose runoff does not
-// reach these subbasins but through the river. Before the stored state was that of the end of the
-// step, the deficit was more than a millimetre off and the runoff a per cent; what remains comes
-// from the six digits of the statistics files and of the flow-time zones in the stored file.
+// delayed baseflow, which no file keeps, is left out. Before the stored state was that of the end
+// of the step, the deficit was more than a millimetre off and the runoff a per cent, and before
+// the glacier's storages were kept, its own outlet gave 0.039 in place of 0.007 mm on the first day
+// after a split in winter; what remains comes from the six digits of the statistics files and of
+// the flow-time zones in the stored file.
 TEST_P(SplitRun, GoesOnAsTheWholeRun) {
   const Split& split = GetParam();
   const int days = split.step_minutes == 1440 ? 40 : 8;
@@ -64,6 +83,20 @@ TEST_P(SplitRun, GoesOnAsTheWholeRun) {
     for (const char* store : kStores) whole.back().push_back(Summed(store, subbasin));
   }
   const double first_deficit = LoadSeries("out/sd.txt")[kBreak][0];
+  constexpr int kGlacierColumn = 6;
+  const auto glacier_runoff = [&] { return LoadSeries("out/glacier_runoff.txt"); };
+  double first_glacier_runoff = 0;
+  double first_glacier_discharge = 0;
+  Column glacier_runoff_after{};
+  Column glacier_discharge_after{};
+  std::vector<double> glacier_storages;
+  if (split.glacier) {
+    first_glacier_runoff = glacier_runoff()[kBreak][kGlacierColumn];
+    first_glacier_discharge = LoadSeries("out/discharge.txt")[kBreak][kGlacierColumn];
+    glacier_runoff_after = Summed("glacier_runoff", kGlacierColumn, kBreak);
+    glacier_discharge_after = Summed("discharge", kGlacierColumn, kBreak);
+    glacier_storages = StoredGlacierOutflows();
+  }
 
   catchment.SetPeriod(catchment.dates.front(), catchment.dates[kBreak - 1]);
   ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
@@ -77,15 +110,28 @@ TEST_P(SplitRun, GoesOnAsTheWholeRun) {
     SCOPED_TRACE(subbasin);
     const std::vector<Column>& expected = whole[subbasin];
     EXPECT_NEAR(Summed("runoff", subbasin).sum, expected[0].sum, 1e-4 * expected[0].sum);
-    // All but 20 and 40 lie below the glacier.
-    if (!split.glacier || subbasin == 1 || subbasin == 3) {
-      EXPECT_NEAR(Summed("discharge", subbasin).sum, expected[1].sum, 1e-4 * expected[1].sum);
-    }
+    EXPECT_NEAR(Summed("discharge", subbasin).sum, expected[1].sum, 1e-4 * expected[1].sum);
     // The water that is left at the end: what the second run made is what the whole run made.
     for (std::size_t store = 0; store < std::size(kStores); ++store) {
       EXPECT_NEAR(Summed(kStores[store], subbasin).last, expected[2 + store].last, 1e-3)
           << kStores[store];
     }
+  }
+  if (!split.glacier) return;
+  // The glacier's own outlet: its first step goes on from the storages of the run before, and what
+  // leaves the glacier after the split and what it holds at the end are those of the whole run.
+  EXPECT_NEAR(glacier_runoff().front()[kGlacierColumn], first_glacier_runoff,
+              1e-4 + 1e-4 * first_glacier_runoff);
+  EXPECT_NEAR(LoadSeries("out/discharge.txt").front()[kGlacierColumn], first_glacier_discharge,
+              1e-4 * first_glacier_discharge + 1e-6);
+  EXPECT_NEAR(Summed("glacier_runoff", kGlacierColumn).sum, glacier_runoff_after.sum,
+              1e-4 * glacier_runoff_after.sum + 1e-4);
+  EXPECT_NEAR(Summed("discharge", kGlacierColumn).sum, glacier_discharge_after.sum,
+              1e-4 * glacier_discharge_after.sum);
+  const std::vector<double> storages = StoredGlacierOutflows();
+  for (std::size_t storage = 0; storage < storages.size(); ++storage) {
+    EXPECT_NEAR(storages[storage], glacier_storages[storage], 1e-6 * glacier_storages[storage])
+        << "storage " << storage;
   }
 }
 
@@ -98,6 +144,51 @@ INSTANTIATE_TEST_SUITE_P(Seasons, SplitRun,
                                          Split{"WinterWithoutGlacier", {2003, 1, 1}, false},
                                          Split{"HourlyInAutumn", {2003, 10, 10}, true, 60}),
                          testing::PrintToStringParamName());
+
+struct GlacierSection {
+  const char* name;
+  std::string_view stored;  // the line of the section that a test changes
+  std::string_view changed;
+  int exit_code;
+  const char* output;
+};
+
+void PrintTo(const GlacierSection& section, std::ostream* out) { *out << section.name; }
+
+class StoredGlacierSection : public testing::TestWithParam<GlacierSection> {};
+
+// A file of an earlier release has no glacier section: the glacier starts from the outflows of its
+// section in the control file, as it did. One of another glacier would feed it water of another
+// subbasin.
+TEST_P(StoredGlacierSection, IsTakenWhereItBelongsToTheRun) {
+  const GlacierSection& section = GetParam();
+  Catchment catchment({.days = 4});
+  ASSERT_EQ(WriteAndRun(catchment).exit_code, 0);
+  std::string text = ReadText("out/state.txt");
+  const std::size_t line = text.find(section.stored);
+  ASSERT_NE(line, std::string::npos);
+  text.replace(line, section.stored.size(), section.changed);
+  WriteText("out/state.txt", text);
+  catchment.StartFromStoredState();
+  const Outcome outcome = WriteAndRun(catchment);
+  EXPECT_EQ(outcome.exit_code, section.exit_code) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr(section.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredGlacierSection,
+    testing::Values(
+        GlacierSection{"Absent", "[glacier_storages]", "", 0,
+                       "no section [glacier_storages] in out/state.txt: the glaciers start from "
+                       "the outflows of [ice_firn]\n"},
+        GlacierSection{"OfMoreGlaciers", "1 (number of glacier subbasins)",
+                       "2 (number of glacier subbasins)", 71,
+                       "error in storage file content reading number of glacier subbasins:\n"
+                       "value in actual control is:   1\nbut value in storage file is: 2\n"},
+        GlacierSection{"OfAnotherSubbasin", "\n70 ", "\n71 ", 71,
+                       "error in storage file content reading glacier subbasin code:\n"
+                       "value in actual control is:   70\nbut value in storage file is: 71\n"}),
+    testing::PrintToStringParamName());
 
 TEST(StoredState, ARunWithOtherParametersIsRefused) {
   Catchment catchment({.days = 4});

@@ -103,6 +103,10 @@ class LinearStorage {
     return outflow_;
   }
 
+  float outflow() const { return outflow_; }
+  /// Goes on from the outflow that an earlier run left.
+  void set_outflow(float outflow) { outflow_ = outflow; }
+
  private:
   double kept_;
   float outflow_;

@@ -1,6 +1,30 @@
 #include "modules/snow/glaciers.h"
 
+#include <fmt/ostream.h>
+
+#include "framework/process/storage_reader.h"
+
 namespace zoravi {
+namespace {
+
+// The section follows the soil model's, which the soil model writes last and which a later run
+// reads first; its name contains the name of neither section, whose readers look for lines that
+// contain their names.
+constexpr std::string_view kStoredSection = "glacier_storages";
+constexpr std::string_view kSoilSection = "soil_model";
+constexpr std::string_view kRoutingSection = "routing_model";
+
+/// Moves behind the line that opens the glacier storages of the soil section that `file` is in.
+bool FindStoredSection(Scanner& file) {
+  while (!file.AtEnd()) {
+    const std::string_view line = file.RestOfLine();
+    if (Contains(line, kStoredSection)) return true;
+    if (Contains(line, kSoilSection) || Contains(line, kRoutingSection)) return false;
+  }
+  return false;
+}
+
+}  // namespace
 
 Glaciers::Glaciers(RunContext& run, const std::string& module, const GlacierInputs& inputs,
                    const Grid& snow_outflow)
@@ -84,6 +108,49 @@ void Glaciers::FlushBuffers() {
   firn_melt_.FlushBuffer();
   ice_melt_.FlushBuffer();
   runoff_statistic_.FlushBuffer();
+}
+
+// Nine digits give every float back as it was.
+std::string Glaciers::StoredSection() const {
+  std::string body;
+  int count = 0;
+  for (int zone = 0; zone < run_.zones.list.size(); ++zone) {
+    if (!subbasins_[zone]) continue;
+    const BySurface<LinearStorage>& storages = subbasins_[zone]->storages;
+    body += fmt::format("{} {:.9g} {:.9g} {:.9g} (code, Qice, Qfirn, Qsnow)\n",
+                        run_.zones.list[zone].code, double{storages.ice.outflow()},
+                        double{storages.firn.outflow()}, double{storages.snow.outflow()});
+    ++count;
+  }
+  return fmt::format("[{}]\n{} (number of glacier subbasins)\n{}\n", kStoredSection, count, body);
+}
+
+void Glaciers::ReadStoredSection(std::string_view text, const std::string& path) {
+  StorageReader file(text, path, kSoilSection);
+  if (!FindStoredSection(file)) {
+    fmt::print(run_.out,
+               "no section [{}] in {}: the glaciers start from the outflows of [ice_firn]\n",
+               kStoredSection, path);
+    return;
+  }
+  const auto is_glacier = [](const std::optional<Subbasin>& subbasin) {
+    return subbasin.has_value();
+  };
+  const int count = static_cast<int>(std::ranges::count_if(subbasins_, is_glacier));
+  const int stored = file.Require(file.Int(), "number of glacier subbasins");
+  if (stored != count) StorageValueMismatch("number of glacier subbasins", count, stored);
+  file.RestOfLine();
+  for (int zone = 0; zone < run_.zones.list.size(); ++zone) {
+    if (!subbasins_[zone]) continue;
+    const int code = run_.zones.list[zone].code;
+    const int stored_code = file.Require(file.Int(), "glacier subbasin code");
+    if (stored_code != code) StorageValueMismatch("glacier subbasin code", code, stored_code);
+    BySurface<LinearStorage>& storages = subbasins_[zone]->storages;
+    storages.ice.set_outflow(file.Require(file.Float(), "Qice"));
+    storages.firn.set_outflow(file.Require(file.Float(), "Qfirn"));
+    storages.snow.set_outflow(file.Require(file.Float(), "Qsnow"));
+    file.RestOfLine();
+  }
 }
 
 }  // namespace zoravi

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/process/result.h"
@@ -43,6 +44,13 @@ class Glaciers {
   /// Routes the water of the step, hands the runoff over and writes the outputs that are due.
   void EndStep(const ModelDate& date);
   void FlushBuffers();
+
+  /// The outflows of the storages at the end of the last step, as the storage content file keeps
+  /// them behind the soil model's section.
+  std::string StoredSection() const;
+  /// Goes on from the outflows of the section that follows the first soil model's section of the
+  /// storage content file `text`. Without one, the storages start from the initial outflows.
+  void ReadStoredSection(std::string_view text, const std::string& path);
 
  private:
   struct Subbasin {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,13 @@ class SnowModel : public ProcessModule {
   /// it, so that they hold the state of the end of the step, which a later run starts from.
   void RecordSolidSnow(const ModelDate& date) { results_.solid.Record(date); }
   void FlushBuffers();
+
+  /// The glacier storages' section of the storage content file; empty without glaciers.
+  std::string GlacierStorageSection() const {
+    return glaciers_ ? glaciers_->StoredSection() : std::string();
+  }
+  /// When the snow starts from its stored grids, the glaciers go on from the storage content file.
+  void ReadGlacierStorages(const std::string& path);
 
  private:
   enum Ground { kLand, kGlacier, kGroundCount };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/grid/walk.h"
+#include "framework/process/storage_reader.h"
 #include "modules/snow/snow_model.h"
 
 namespace zoravi {
@@ -85,6 +86,11 @@ void SnowModel::RaiseRainTemperatureToMelting() {
 
 void SnowModel::SetGlacierRunoffTarget(SubbasinRunoff* target) {
   if (glaciers_ && target != nullptr) glaciers_->SetRunoffTarget(*target);
+}
+
+void SnowModel::ReadGlacierStorages(const std::string& path) {
+  if (glaciers_ && settings_.read_storage)
+    glaciers_->ReadStoredSection(ReadStorageText(path), path);
 }
 
 void SnowModel::FlushBuffers() {
