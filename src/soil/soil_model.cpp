@@ -1,9 +1,12 @@
 #include "soil/soil_model.h"
 
+#include <fmt/ostream.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "framework/base/date.h"
+#include "framework/process/storage_reader.h"
 #include "soil/start_state.h"
 #include "soil/stored_state.h"
 #include "soil/subbasins.h"
@@ -52,8 +55,20 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
   }
   if (storage_file_.read_switch != 0) {
     ReadSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_);
+    if (settings_.has_delayed_baseflow) ReadDelayedBaseflow();
   }
   cells_.emplace(SoilCells::Parts{zoning_, inputs_, grids_, flow_times_, statistics_});
+}
+
+/// A file of an earlier release, or of a run with another method, has no delayed baseflow: the
+/// store then starts from its table row.
+void SoilModel::ReadDelayedBaseflow() {
+  const std::string& path = storage_file_.path;
+  if (!ReadDelayedBaseflowSection(ReadStorageText(path), path, zoning_.list, subbasins_)) {
+    fmt::print(run().out,
+               "no section [delayed_baseflow] in {}: the delayed baseflow starts from QBBini\n",
+               path);
+  }
 }
 
 /// The snow model gives a glacier subbasin its runoff, so the soil model's runoff of any other cell
@@ -178,8 +193,10 @@ void SoilModel::WritePeakFlow() {
 }
 
 void SoilModel::WriteStorageFile(std::string_view more) const {
-  if (switch_value() > 0)
-    WriteSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_, more);
+  if (switch_value() <= 0) return;
+  std::string behind(more);
+  if (settings_.has_delayed_baseflow) behind += DelayedBaseflowSection(zoning_.list, subbasins_);
+  WriteSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_, behind);
 }
 
 }  // namespace zoravi

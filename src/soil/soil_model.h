@@ -41,7 +41,8 @@ class SoilModel : public ProcessModule {
 
   /// The two outputs at the end of a run; a negative switch leaves both out.
   void WritePeakFlow();
-  /// `more` follows the soil model's section: the sections that belong to it.
+  /// `more` follows the soil model's section: the sections that belong to it. The delayed baseflow
+  /// comes last.
   void WriteStorageFile(std::string_view more = {}) const;
 
   /// Null unless the switch is 1.
@@ -53,6 +54,7 @@ class SoilModel : public ProcessModule {
  private:
   std::vector<SoilSubbasin> ReadSubbasins(SectionReader& section) const;
   void CheckGlacierSubbasins() const;
+  void ReadDelayedBaseflow();
   /// The start of a store in mm or as a share, from a cell and the parameters of its subbasin.
   using StartValue = std::function<float(Cell, const SoilParameters&)>;
   /// The grid of the storage file when the run reads one, else `start_value` on every cell.

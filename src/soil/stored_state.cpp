@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kSoilSection = "soil_model";
 constexpr std::string_view kRoutingSection = "routing_model";
+constexpr std::string_view kDelayedSection = "delayed_baseflow";
 
 struct StoredParameter {
   float SoilParameters::*field;
@@ -140,6 +141,30 @@ void ReadSoilSection(const std::string& path, const ZoneList& list,
     subbasins[index].direct_runoff = file.Require(file.Float(), "QDd");
     file.RestOfLine();
   }
+}
+
+// Nine digits give every float back as it was.
+std::string DelayedBaseflowSection(const ZoneList& list, std::span<const SoilSubbasin> subbasins) {
+  std::string text = fmt::format("[{}]\n{} (number of subbasins)\n", kDelayedSection, list.size());
+  for (int index = 0; index < list.size(); ++index) {
+    text += fmt::format("{} {:.9g} (code, QBB)\n", list.records[index].code,
+                        double{subbasins[index].delayed_baseflow});
+  }
+  return text + '\n';
+}
+
+bool ReadDelayedBaseflowSection(std::string_view text, const std::string& path,
+                                const ZoneList& list, std::span<SoilSubbasin> subbasins) {
+  StateReader file(text, path, kSoilSection);
+  if (!file.FindSectionBehindSoil(kDelayedSection)) return false;
+  file.CheckStoredCount(list.size(), "number of subbasins of QBB");
+  file.RestOfLine();
+  for (int index = 0; index < list.size(); ++index) {
+    file.CheckStoredCount(list.records[index].code, "subbasin code of QBB");
+    subbasins[index].delayed_baseflow = file.Require(file.Float(), "QBB");
+    file.RestOfLine();
+  }
+  return true;
 }
 
 void WriteSoilSection(const std::string& path, const ZoneList& list,

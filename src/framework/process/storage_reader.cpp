@@ -25,6 +25,15 @@ StorageReader::StorageReader(std::string_view text, std::string_view path, std::
   RestOfLine();
 }
 
+bool StorageReader::FindSectionBehindSoil(std::string_view section) {
+  while (!AtEnd()) {
+    const std::string_view line = RestOfLine();
+    if (Contains(line, section)) return true;
+    if (Contains(line, "soil_model") || Contains(line, "routing_model")) return false;
+  }
+  return false;
+}
+
 std::string StorageReader::Place() const { return fmt::format("{}, line {}", path_, LineNumber()); }
 
 void StorageReader::RefuseNextWord(std::string_view item) {

@@ -29,6 +29,11 @@ class StorageReader : public Scanner {
     return *value;
   }
 
+  /// Moves behind the line that opens `section` among the sections that follow the soil model's
+  /// section the reader is in, up to the next soil or river section; false when there is none.
+  /// Their names contain the name of neither, whose readers look for lines that contain them.
+  bool FindSectionBehindSoil(std::string_view section);
+
   std::string_view path() const { return path_; }
   /// The file and the line that was read last.
   std::string Place() const;

@@ -8,21 +8,9 @@ namespace zoravi {
 namespace {
 
 // The section follows the soil model's, which the soil model writes last and which a later run
-// reads first; its name contains the name of neither section, whose readers look for lines that
-// contain their names.
+// reads first.
 constexpr std::string_view kStoredSection = "glacier_storages";
 constexpr std::string_view kSoilSection = "soil_model";
-constexpr std::string_view kRoutingSection = "routing_model";
-
-/// Moves behind the line that opens the glacier storages of the soil section that `file` is in.
-bool FindStoredSection(Scanner& file) {
-  while (!file.AtEnd()) {
-    const std::string_view line = file.RestOfLine();
-    if (Contains(line, kStoredSection)) return true;
-    if (Contains(line, kSoilSection) || Contains(line, kRoutingSection)) return false;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -127,7 +115,7 @@ std::string Glaciers::StoredSection() const {
 
 void Glaciers::ReadStoredSection(std::string_view text, const std::string& path) {
   StorageReader file(text, path, kSoilSection);
-  if (!FindStoredSection(file)) {
+  if (!file.FindSectionBehindSoil(kStoredSection)) {
     fmt::print(run_.out,
                "no section [{}] in {}: the glaciers start from the outflows of [ice_firn]\n",
                kStoredSection, path);
