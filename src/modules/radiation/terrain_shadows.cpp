@@ -91,9 +91,13 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
     }
     Trace(aim, bundle, {row, first},
           std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
+    const int from_row = aim.ray.StepsFromRow(row);
+    const int* const from_columns = aim.ray.StepsFromColumns() + first;
+    int* const steps = &obstacle_steps_[IndexOf({row, first})];
+#pragma omp simd
     for (int ray = 0; ray < count; ++ray) {
       const int step = bundle.obstacle(ray);
-      obstacle_steps_[IndexOf({row, first + ray})] = step <= steps_to_edge(first + ray) ? step : 0;
+      steps[ray] = step <= std::min(from_row, from_columns[ray]) ? step : 0;
     }
   }
 }
