@@ -106,14 +106,21 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
 /// rays no longer count. So the order matters: it begins on the side away from the sun.
 void TerrainShadows::ShadePathsToObstacles(const Aim& aim) {
   const SunRay& ray = aim.ray;
+  const std::ptrdiff_t* const path = aim.path.data();
+  const auto shade_path = [&](int* start) {
+    const int obstacle = *start;
+    for (int step = 1; step < obstacle; ++step) start[path[step]] = kOnShadedPath;
+  };
   for (int i = 0; i < raster_.rows(); ++i) {
     const int row = ray.heads_north() ? raster_.rows() - i : 1 + i;
     const RowExtent extent = raster_.extent(row);
-    for (int j = 0; j < extent.size(); ++j) {
-      const Cell cell{row, ray.heads_east() ? extent.first + j : extent.last - j};
-      int* const start = &obstacle_steps_[IndexOf(cell)];
-      const int obstacle = *start;
-      for (int step = 1; step < obstacle; ++step) start[aim.path[step]] = kOnShadedPath;
+    if (extent.size() <= 0) continue;
+    int* const west = &obstacle_steps_[IndexOf({row, extent.first})];
+    int* const east = west + (extent.size() - 1);
+    if (ray.heads_east()) {
+      for (int* start = west; start <= east; ++start) shade_path(start);
+    } else {
+      for (int* start = east; start >= west; --start) shade_path(start);
     }
   }
 }
