@@ -68,10 +68,17 @@ void TerrainShadows::Trace(const Aim& aim, RayBundle& bundle, Cell start, int la
     const double least =
         LeastHeight(lowest, ray.rise(), (ray.rise() < 0 ? end : done) - bundle.steps());
     if (least >= ceiling_) return;
-    if (least >= PeakOfLeg(aim, start, done + 1, end)) continue;
+    const float peak = PeakOfLeg(aim, start, done + 1, end);
+    if (least >= peak) continue;
 
     while (bundle.steps() < done) bundle.Climb();
-    for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + aim.path[step]);
+    if (peak <= ceiling_) {
+      for (int step = done + 1; step <= end; ++step) {
+        bundle.StepOverLowGround(ground + aim.path[step]);
+      }
+    } else {
+      for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + aim.path[step]);
+    }
     lowest = bundle.LowestFreeRay();
   }
 }
