@@ -19,7 +19,7 @@ float SumOfEarlierParts(bool is_first, float sum) { return ZeroUnless(!is_first,
 
 }  // namespace
 
-PenmanMonteithLayers::Columns::Columns(int count)
+PenmanMonteithLayers::Columns::Columns(int count, int layer_count)
     : top_layer(count + 1),
       lowest_layer(count + 1),
       water_layer(count + 1),
@@ -27,6 +27,8 @@ PenmanMonteithLayers::Columns::Columns(int count)
       lai_scale(count + 1, MultilayerLanduseEntry().lai_scale),
       top_roughness(count + 1),
       top_resistance(count + 1),
+      absorbed_share(layer_count, std::vector<double>(count + 1)),
+      conductance(layer_count, std::vector<double>(count + 1)),
       slope_ratio(count + 1),
       drying_power(count + 1),
       energy(count + 1),
@@ -44,7 +46,7 @@ PenmanMonteithLayers::PenmanMonteithLayers(const Raster& raster, float step_minu
       inputs_(inputs),
       results_(results),
       zeros_(raster.columns() + 1),
-      columns_(Columns(raster.columns())) {}
+      columns_(Columns(raster.columns(), results.layer_count())) {}
 
 void PenmanMonteithLayers::BeginStep(const ModelDate& date, const Daylight& daylight) {
   daylight_ = daylight;
@@ -56,6 +58,7 @@ ZORAVI_VECTORISED void PenmanMonteithLayers::ComputeRow(int row, const Radiation
   if (settings_.SplitsTemperature(step_minutes_)) SplitTemperature(row, light);
   FindLayers(row, columns);
   FindAerodynamics(row, columns);
+  FindCanopies(row, columns);
   AddPart</*kIsDay=*/false>(row, light, columns);
   AddPart</*kIsDay=*/true>(row, light, columns);
   AddUpLayers(row);
@@ -139,6 +142,32 @@ void PenmanMonteithLayers::FindAerodynamics(int row, Columns& columns) const {
   });
 }
 
+/// What the leaves of each layer take of the energy and do to the wind, by day as by night.
+void PenmanMonteithLayers::FindCanopies(int row, Columns& columns) const {
+  const float nodata = raster_.nodata();
+  ForEachIndependentCell(raster_, row,
+                         [&](Cell cell) { columns.leaf_area_above[cell.column] = 0; });
+  for (int layer = 1; layer <= results_.layer_count(); ++layer) {
+    const VegetationLayer& vegetation = inputs_.vegetation[layer - 1];
+    const float* leaf_area_indices = vegetation.leaf_area_index[row];
+    const float* covers = vegetation.cover[row];
+    double* const absorbed_shares = columns.absorbed_share[layer - 1].data();
+    double* const conductances = columns.conductance[layer - 1].data();
+    ForEachIndependentCell(raster_, row, [&](Cell cell) {
+      const int column = cell.column;
+      const bool is_present = vegetation.landuse[cell] > nodata;
+      const bool is_land = is_present & (columns.water_layer[column] != layer);
+      const float leaf_area_index = ZeroUnless(is_land, leaf_area_indices[column]);
+      const float cover = ZeroUnless(is_land, covers[column]);
+      conductances[column] =
+          LayerConductance(columns.top_resistance[column], columns.lai_scale[column],
+                           columns.leaf_area_above[column]);
+      absorbed_shares[column] = AbsorbedShare(leaf_area_index, cover, columns.extinction[column]);
+      columns.leaf_area_above[column] += leaf_area_index;
+    });
+  }
+}
+
 template <bool kIsDay>
 void PenmanMonteithLayers::AddPart(int row, const RadiationRow& light, Columns& columns) {
   const double fraction = kIsDay ? daylight_.day_fraction : daylight_.night_fraction;
@@ -178,7 +207,6 @@ void PenmanMonteithLayers::FindAir(int row, DayPart part, const RadiationRow& li
     columns.drying_power[column] = DryingPower(temperature, saturation - vapor, part);
     columns.energy[column] =
         RadiationBalance(short_wave, long_wave, part) / LatentHeat(temperature);
-    columns.leaf_area_above[column] = 0;
   });
   if (!inputs_.radiation_is_net) return;
   // A measured balance takes the place of the estimate, and the parts share it by their lengths.
@@ -199,6 +227,8 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, bool is_first, int la
   EvapotranspirationResults::Layer& result = results_.layers[layer];
   const float nodata = raster_.nodata();
   const bool soil_is_first = is_first && layer == 1;
+  const double* const absorbed_shares = columns.absorbed_share[layer - 1].data();
+  const double* const conductances = columns.conductance[layer - 1].data();
 
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const int column = cell.column;
@@ -210,16 +240,12 @@ void PenmanMonteithLayers::AddLayer(int row, DayPart part, bool is_first, int la
     const double canopy_resistance = CanopyResistance(
         ZeroUnless(is_land, canopy_resistances[column]), leaf_area_index, cover, part);
 
-    const LayerAir air{
-        .slope_ratio = columns.slope_ratio[column],
-        .drying_power = columns.drying_power[column],
-        .conductance = LayerConductance(columns.top_resistance[column], columns.lai_scale[column],
-                                        columns.leaf_area_above[column])};
+    const LayerAir air{.slope_ratio = columns.slope_ratio[column],
+                       .drying_power = columns.drying_power[column],
+                       .conductance = conductances[column]};
     const LayerEnergy energy =
-        SplitEnergy(columns.energy[column],
-                    AbsorbedShare(leaf_area_index, cover, columns.extinction[column]), is_land);
+        SplitEnergy(columns.energy[column], absorbed_shares[column], is_land);
     columns.energy[column] = energy.passed;
-    columns.leaf_area_above[column] += leaf_area_index;
 
     float& potential = result.potential[cell];
     potential = SumOfEarlierParts(is_first, potential) +

@@ -30,7 +30,7 @@ class PenmanMonteithLayers {
  private:
   /// What the passes over a row hand on to each other, by column.
   struct Columns {
-    explicit Columns(int count);
+    Columns(int count, int layer_count);
 
     // Of the step.
     std::vector<int> top_layer;     // the highest that is present, from 1
@@ -40,6 +40,9 @@ class PenmanMonteithLayers {
     std::vector<double> lai_scale;       // s/m per unit of leaf area index above a layer
     std::vector<float> top_roughness;    // m: the roughness length of the top layer
     std::vector<double> top_resistance;  // s/m, aerodynamic
+    // Of each layer in the step, by layer from 0 and then by column: the same by day and night.
+    std::vector<std::vector<double>> absorbed_share;
+    std::vector<std::vector<double>> conductance;  // m/s
     // Of a part of the step.
     std::vector<double> slope_ratio;
     std::vector<double> drying_power;
@@ -52,6 +55,7 @@ class PenmanMonteithLayers {
   void FindLayers(int row, Columns& columns) const;
   void FindWater(int row, Columns& columns) const;
   void FindAerodynamics(int row, Columns& columns) const;
+  void FindCanopies(int row, Columns& columns) const;
   template <bool kIsDay>
   void AddPart(int row, const RadiationRow& light, Columns& columns);
   void FindAir(int row, DayPart part, const RadiationRow& light, Columns& columns) const;

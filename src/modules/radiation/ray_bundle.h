@@ -36,6 +36,20 @@ class RayBundle {
     }
   }
 
+  /// The same step over ground that is known to lie no higher than the ceiling. A ray that has
+  /// reached the ceiling can meet no obstacle there, so it need not be told apart.
+  void StepOverLowGround(const float* ground) {
+    const int step = ++steps_;
+#if defined(__clang__)
+#pragma clang loop vectorize(assume_safety)
+#endif
+    for (int ray = 0; ray < kWidth; ++ray) {
+      heights_[ray] += rise_;
+      const int met = ground[ray] > heights_[ray] ? step : kNoObstacle;
+      obstacles_[ray] = std::min(obstacles_[ray], met);
+    }
+  }
+
   /// A step over ground that is known to lie below all rays.
   void Climb() {
     ++steps_;

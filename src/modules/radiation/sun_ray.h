@@ -31,6 +31,8 @@ class SunRay {
   /// It ends with the first of the two.
   int StepsFromRow(int row) const { return steps_from_row_[row]; }
   int StepsFromColumn(int column) const { return steps_from_column_[column]; }
+  /// Those of all columns, by column.
+  const int* StepsFromColumns() const { return steps_from_column_.data(); }
 
   bool heads_north() const { return heads_north_; }
   bool heads_east() const { return heads_east_; }

@@ -68,10 +68,17 @@ void TerrainShadows::Trace(const Aim& aim, RayBundle& bundle, Cell start, int la
     const double least =
         LeastHeight(lowest, ray.rise(), (ray.rise() < 0 ? end : done) - bundle.steps());
     if (least >= ceiling_) return;
-    if (least >= PeakOfLeg(aim, start, done + 1, end)) continue;
+    const float peak = PeakOfLeg(aim, start, done + 1, end);
+    if (least >= peak) continue;
 
     while (bundle.steps() < done) bundle.Climb();
-    for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + aim.path[step]);
+    if (peak <= ceiling_) {
+      for (int step = done + 1; step <= end; ++step) {
+        bundle.StepOverLowGround(ground + aim.path[step]);
+      }
+    } else {
+      for (int step = done + 1; step <= end; ++step) bundle.StepOver(ground + aim.path[step]);
+    }
     lowest = bundle.LowestFreeRay();
   }
 }
@@ -91,9 +98,13 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
     }
     Trace(aim, bundle, {row, first},
           std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
+    const int from_row = aim.ray.StepsFromRow(row);
+    const int* const from_columns = aim.ray.StepsFromColumns() + first;
+    int* const steps = &obstacle_steps_[IndexOf({row, first})];
+#pragma omp simd
     for (int ray = 0; ray < count; ++ray) {
       const int step = bundle.obstacle(ray);
-      obstacle_steps_[IndexOf({row, first + ray})] = step <= steps_to_edge(first + ray) ? step : 0;
+      steps[ray] = step <= std::min(from_row, from_columns[ray]) ? step : 0;
     }
   }
 }
@@ -102,14 +113,21 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
 /// rays no longer count. So the order matters: it begins on the side away from the sun.
 void TerrainShadows::ShadePathsToObstacles(const Aim& aim) {
   const SunRay& ray = aim.ray;
+  const std::ptrdiff_t* const path = aim.path.data();
+  const auto shade_path = [&](int* start) {
+    const int obstacle = *start;
+    for (int step = 1; step < obstacle; ++step) start[path[step]] = kOnShadedPath;
+  };
   for (int i = 0; i < raster_.rows(); ++i) {
     const int row = ray.heads_north() ? raster_.rows() - i : 1 + i;
     const RowExtent extent = raster_.extent(row);
-    for (int j = 0; j < extent.size(); ++j) {
-      const Cell cell{row, ray.heads_east() ? extent.first + j : extent.last - j};
-      int* const start = &obstacle_steps_[IndexOf(cell)];
-      const int obstacle = *start;
-      for (int step = 1; step < obstacle; ++step) start[aim.path[step]] = kOnShadedPath;
+    if (extent.size() <= 0) continue;
+    int* const west = &obstacle_steps_[IndexOf({row, extent.first})];
+    int* const east = west + (extent.size() - 1);
+    if (ray.heads_east()) {
+      for (int* start = west; start <= east; ++start) shade_path(start);
+    } else {
+      for (int* start = east; start >= west; --start) shade_path(start);
     }
   }
 }
