@@ -90,7 +90,8 @@ SoilCells::SoilCells(const Parts& parts)
       recharge_(parts.zoning.map),
       leakage_(parts.zoning.map),
       means_(parts.zoning.list.size()),
-      open_area_(OpenArea(parts.zoning, parts.inputs)) {}
+      open_area_(OpenArea(parts.zoning, parts.inputs)),
+      deficit_changes_(parts.zoning.list.size()) {}
 
 void SoilCells::BalanceRow(int row, std::span<const SoilSubbasin> subbasins,
                            const Grid* infiltration_excess) {
@@ -126,20 +127,20 @@ void SoilCells::SettleDeficits(std::span<const SoilSubbasin> subbasins,
                                std::span<const float> old_deficits) {
   // The mean over the open cells of their deficit plus their offset, with the covered cells at the
   // mean of the step before less their offset, is what the cells gave the subbasin.
-  std::vector<float> change(subbasins.size());
   for (std::size_t index = 0; index < subbasins.size(); ++index) {
     const ZoneTotal& area = open_area_[index];
+    deficit_changes_[index] = 0;
     if (subbasins[index].is_glacier || area.sum <= 0) continue;
     const double covered = area.weight - area.sum;
     const double open_mean =
         (means_[index].deficit * area.weight - covered * old_deficits[index]) / area.sum;
-    change[index] = static_cast<float>(subbasins[index].mean_deficit - open_mean);
+    deficit_changes_[index] = static_cast<float>(subbasins[index].mean_deficit - open_mean);
   }
   Result& deficit = parts_.grids.deficit;
   ForEachRow(parts_.inputs.raster, [&](int row) {
     for (const ZoneSpan& span : stretches_.spans(row)) {
       if (span.zone % 2 != 0) continue;
-      const float added = change[span.zone / 2];
+      const float added = deficit_changes_[span.zone / 2];
       for (int column = span.first; column <= span.last; ++column) deficit[row][column] += added;
     }
   });

@@ -65,7 +65,8 @@ class SoilCells {
   ZoneSums recharge_;
   ZoneSums leakage_;
   std::vector<CellMeans> means_;
-  std::vector<ZoneTotal> open_area_;  // sum: the weight of the open cells; weight: of all
+  std::vector<ZoneTotal> open_area_;    // sum: the weight of the open cells; weight: of all
+  std::vector<float> deficit_changes_;  // by subbasin, in the last step
 
   std::mutex fault_guard_;
   std::optional<std::pair<int, CapillaryFault>> first_fault_;  // by row

@@ -2,8 +2,6 @@
 
 #include <fmt/ostream.h>
 
-#include <algorithm>
-
 #include "config/landuse/root_zone.h"
 #include "config/run_sections.h"
 #include "framework/base/vectorised.h"
@@ -35,11 +33,6 @@ void FollowVegetationPeriod(float& start, float& stop, float& duration, const Se
     const bool waits = season.StopTestLasts() && start < 0;  // only a period that has begun ends
     stop = waits ? -1.F : static_cast<float>(season.VegetationStop());
   }
-}
-
-float RootDepthOf(const Season& season) {
-  constexpr float kShortest = 0.01F;  // m, as the grids bound it
-  return std::max(season.Value(&Fixpoint::root_depth), kShortest);
 }
 
 ModelDate DayBefore(const ModelDate& date) {
@@ -130,34 +123,25 @@ void LanduseUpdate::StartFromTheDayBefore(bool capacity_is_stored) {
   const ModelDate before = DayBefore(run_.time.start);
   const int day = JulianDayOfDate(before);
   ForEachValidCell(run_.raster, [&](Cell cell) {
-    const auto season_of = [&](const LanduseLayer& layer) -> std::optional<Season> {
-      const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
-      if (entry == nullptr) return std::nullopt;
-      return layer.number == 1 ? grids_.SeasonAt(*entry, layer, cell, day)
-                               : grids_.LocatedSeasonAt(*entry, layer, cell, day);
-    };
     // The capacity follows the layer whose roots were deepest, as the update of the first day
-    // will find it.
+    // will find it; `first_depth` is that layer's depth on the first day, before it is set.
     const LanduseLayer* deepest = &grids_.layers().front();
     float depth_before = deepest->root_depth[cell];
+    float first_depth = depth_before;
     for (const LanduseLayer& layer : grids_.layers()) {
-      const std::optional<Season> season = season_of(layer);
-      if (!season) continue;
-      const float depth = RootDepthOf(*season);
-      if (depth > depth_before || &layer == deepest) {
+      const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
+      if (entry == nullptr) continue;
+      const SeasonalValues values = SeasonalValues::Of(OwnSeason(layer, *entry, cell, day), before);
+      if (values.parameters.root_depth > depth_before || &layer == deepest) {
         deepest = &layer;
-        depth_before = depth;
+        depth_before = values.parameters.root_depth;
+        first_depth = layer.root_depth[cell];
       }
-    }
-    const float first_depth = deepest->root_depth[cell];
-    for (const LanduseLayer& layer : grids_.layers()) {
-      const std::optional<Season> season = season_of(layer);
-      if (!season) continue;
       if (layer.number == 1) {
-        (*grids_.albedo())[cell] = season->Value(&Fixpoint::albedo);
-        (*grids_.evaporation_resistance())[cell] = season->Value(&Fixpoint::rs_evaporation);
+        (*grids_.albedo())[cell] = values.albedo;
+        (*grids_.evaporation_resistance())[cell] = values.evaporation_resistance;
       }
-      layer.SetParameters(cell, *season, before);
+      layer.SetParameters(cell, values.parameters);
     }
     float& capacity = soil_->capacity[cell];
     if (!capacity_is_stored && first_depth > 0) {

@@ -217,7 +217,7 @@ void RadiationCorrection::MarkSubSteps() {
   if (shaded_.empty()) shaded_ = Matrix<int>(raster().rows(), raster().columns());
   const std::size_t last = suns_.size() - 1;
   sunlit_.clear();
-  std::vector<TerrainShadows::MarkedSun> cast;
+  cast_.clear();
   for (std::size_t k = 0; k <= last; ++k) {
     const Sunlight& sun = suns_[k];
     const int mark = 1 << k;
@@ -225,14 +225,14 @@ void RadiationCorrection::MarkSubSteps() {
       sunlit_.push_back({.sun = sun, .mark = terrain_shadows_ ? mark : 0});
     }
     if (terrain_shadows_ && !sun.is_night && (sun.clear_sky > 0 || k == last)) {
-      cast.push_back({.sun = sun.position, .mark = mark});
+      cast_.push_back({.sun = sun.position, .mark = mark});
     }
     if (k < last) {
       shadow_.Record(shadow_date_);
       ++shadow_date_.hour;
     }
   }
-  if (!cast.empty()) terrain_shadows_->Mark(cast, shaded_);
+  if (!cast_.empty()) terrain_shadows_->Mark(cast_, shaded_);
   has_shadows_ = terrain_shadows_.has_value() && !suns_.back().is_night;
 }
 

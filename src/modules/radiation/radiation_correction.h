@@ -107,8 +107,9 @@ class RadiationCorrection : public ProcessModule {
     int mark;  // the bit of its shadows; 0 without them
   };
   Matrix<int> shaded_;
-  std::vector<MarkedSunlight> sunlit_;  // the sub-steps with sunlight
-  ModelDate shadow_date_;               // of the last sub-step
+  std::vector<MarkedSunlight> sunlit_;           // the sub-steps with sunlight
+  std::vector<TerrainShadows::MarkedSun> cast_;  // the sub-steps that cast shadows
+  ModelDate shadow_date_;                        // of the last sub-step
 };
 
 }  // namespace zoravi

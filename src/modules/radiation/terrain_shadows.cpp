@@ -150,23 +150,23 @@ void TerrainShadows::Cast(SunDirection sun) {
 
 // A row's obstacles are found for one sun after the other, each just before it is marked.
 void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
-  std::vector<int> high_marks;
+  high_marks_.clear();
   for (const MarkedSun& marked : suns) {
     if (marked.sun.elevation <= kLowSun) {
       Cast(marked.sun);
       ForEachRow(raster_, [&](int row) { MarkRow(row, marked.mark, marks[row]); });
       continue;
     }
-    high_marks.push_back(marked.mark);
-    if (high_marks.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
-    Point(aims_[high_marks.size()], marked.sun);  // after the one of Cast
+    high_marks_.push_back(marked.mark);
+    if (high_marks_.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
+    Point(aims_[high_marks_.size()], marked.sun);  // after the one of Cast
   }
-  if (high_marks.empty()) return;
+  if (high_marks_.empty()) return;
   if (!is_surveyed_) SurveyTerrain();
   ForEachRow(raster_, [&](int row) {
-    for (std::size_t k = 0; k < high_marks.size(); ++k) {
+    for (std::size_t k = 0; k < high_marks_.size(); ++k) {
       TraceRow(aims_[1 + k], row);
-      MarkRow(row, high_marks[k], marks[row]);
+      MarkRow(row, high_marks_[k], marks[row]);
     }
   });
 }

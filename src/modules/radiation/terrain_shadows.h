@@ -58,6 +58,7 @@ class TerrainShadows {
   // between its rows, so that the outer rays of a bundle may overshoot the edge.
   std::ptrdiff_t row_stride_;
   std::vector<Aim> aims_;            // the first for Cast, as many as Mark needs
+  std::vector<int> high_marks_;      // of the suns that Mark casts in one walk
   std::vector<float> terrain_;       // m
   std::vector<int> obstacle_steps_;  // the step that meets the first obstacle; 0 in the sun
 };
