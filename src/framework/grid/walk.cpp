@@ -46,6 +46,29 @@ void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& 
   if (failure) std::rethrow_exception(failure);
 }
 
+void ForEachTaskInParallel(int count, const std::function<void(int)>& work) {
+  const int team_size = std::min(count, ThreadCount());
+  if (team_size <= 1) {
+    for (int task = 0; task < count; ++task) work(task);
+    return;
+  }
+  std::exception_ptr failure;
+  int failed_task = count;
+#pragma omp parallel for schedule(dynamic) num_threads(team_size)
+  for (int task = 0; task < count; ++task) {
+    try {
+      work(task);
+    } catch (...) {
+#pragma omp critical
+      if (task < failed_task) {
+        failed_task = task;
+        failure = std::current_exception();
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
 int ThreadCount() { return omp_get_max_threads(); }
 int ThreadNumber() { return omp_get_thread_num(); }
 

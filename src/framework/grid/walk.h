@@ -19,6 +19,15 @@ void ForEachRow(const Raster& raster, Work&& work) {
   ForEachRowInParallel(raster, std::ref(work));
 }
 
+void ForEachTaskInParallel(int count, const std::function<void(int)>& work);
+
+/// Calls work(task) for each task from 0 to count - 1, in parallel, a thread to a task while there
+/// are threads. When tasks throw, the exception of the first one is thrown on after the loop.
+template <typename Work>
+void ForEachTask(int count, Work&& work) {
+  ForEachTaskInParallel(count, std::ref(work));
+}
+
 /// Calls work(cell) for the valid cells of one row, from west to east.
 template <typename Work>
 void ForEachValidCell(const Raster& raster, int row, Work&& work) {

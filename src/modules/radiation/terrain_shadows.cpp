@@ -14,6 +14,8 @@ namespace {
 constexpr double kLowSun = 0.3;    // radians
 constexpr int kLeg = 16;           // steps that are traced, or passed over, together
 constexpr int kOnShadedPath = -1;  // in place of the step of an obstacle
+// Low suns that Mark keeps at once: each holds a step for every cell of the terrain.
+constexpr std::size_t kLowSunsAtOnce = 8;
 
 /// A ray at `height` is at least this high `steps` later, however each of its sums is rounded.
 double LeastHeight(double height, double rise, int steps) {
@@ -83,7 +85,8 @@ void TerrainShadows::Trace(const Aim& aim, RayBundle& bundle, Cell start, int la
   }
 }
 
-ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
+ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row,
+                                                int* obstacle_steps) const {
   const RowExtent extent = raster_.extent(row);
   const auto steps_to_edge = [&](int column) {
     return std::min(aim.ray.StepsFromRow(row), aim.ray.StepsFromColumn(column));
@@ -100,7 +103,7 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
           std::max(steps_to_edge(first), steps_to_edge(first + count - 1)));
     const int from_row = aim.ray.StepsFromRow(row);
     const int* const from_columns = aim.ray.StepsFromColumns() + first;
-    int* const steps = &obstacle_steps_[IndexOf({row, first})];
+    int* const steps = obstacle_steps + IndexOf({row, first});
 #pragma omp simd
     for (int ray = 0; ray < count; ++ray) {
       const int step = bundle.obstacle(ray);
@@ -111,7 +114,7 @@ ZORAVI_VECTORISED void TerrainShadows::TraceRow(const Aim& aim, int row) {
 
 /// Under a low sun, the cells between a shaded cell and its obstacle are shaded too, and their own
 /// rays no longer count. So the order matters: it begins on the side away from the sun.
-void TerrainShadows::ShadePathsToObstacles(const Aim& aim) {
+void TerrainShadows::ShadePathsToObstacles(const Aim& aim, int* obstacle_steps) const {
   const SunRay& ray = aim.ray;
   const std::ptrdiff_t* const path = aim.path.data();
   const auto shade_path = [&](int* start) {
@@ -122,7 +125,7 @@ void TerrainShadows::ShadePathsToObstacles(const Aim& aim) {
     const int row = ray.heads_north() ? raster_.rows() - i : 1 + i;
     const RowExtent extent = raster_.extent(row);
     if (extent.size() <= 0) continue;
-    int* const west = &obstacle_steps_[IndexOf({row, extent.first})];
+    int* const west = obstacle_steps + IndexOf({row, extent.first});
     int* const east = west + (extent.size() - 1);
     if (ray.heads_east()) {
       for (int* start = west; start <= east; ++start) shade_path(start);
@@ -144,29 +147,59 @@ void TerrainShadows::Cast(SunDirection sun) {
   if (!is_surveyed_) SurveyTerrain();
   Aim& aim = aims_.front();
   Point(aim, sun);
-  ForEachRow(raster_, [&](int row) { TraceRow(aim, row); });
-  if (sun.elevation <= kLowSun) ShadePathsToObstacles(aim);
+  ForEachRow(raster_, [&](int row) { TraceRow(aim, row, obstacle_steps_.data()); });
+  if (sun.elevation <= kLowSun) ShadePathsToObstacles(aim, obstacle_steps_.data());
 }
 
-// A row's obstacles are found for one sun after the other, each just before it is marked.
+// A row's obstacles are found for one high sun after the other, each just before it is marked.
 void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
+  if (!is_surveyed_) SurveyTerrain();
   high_marks_.clear();
+  std::vector<MarkedSun> low;
   for (const MarkedSun& marked : suns) {
     if (marked.sun.elevation <= kLowSun) {
-      Cast(marked.sun);
-      ForEachRow(raster_, [&](int row) { MarkRow(row, marked.mark, marks[row]); });
+      low.push_back(marked);
       continue;
     }
     high_marks_.push_back(marked.mark);
     if (high_marks_.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
     Point(aims_[high_marks_.size()], marked.sun);  // after the one of Cast
   }
-  if (high_marks_.empty()) return;
-  if (!is_surveyed_) SurveyTerrain();
+  std::size_t done = 0;
+  do {
+    const std::size_t count = std::min(kLowSunsAtOnce, low.size() - done);
+    while (low_suns_.size() < count) {
+      low_suns_.push_back({.aim = {SunRay(raster_.measures()), {}},
+                           .obstacle_steps = std::vector<int>(terrain_.size())});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      Point(low_suns_[k].aim, low[done + k].sun);
+      low_suns_[k].mark = low[done + k].mark;
+    }
+    MarkLowSuns(std::span(low_suns_).first(count), marks, done == 0);
+    done += count;
+  } while (done < low.size());
+}
+
+/// Traces the rays of the low suns, and with `with_high_suns` those of the high ones too, which are
+/// marked at once; then shades the low suns' paths and marks them.
+void TerrainShadows::MarkLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
+                                 bool with_high_suns) {
   ForEachRow(raster_, [&](int row) {
+    for (LowSun& sun : low_suns) TraceRow(sun.aim, row, sun.obstacle_steps.data());
+    if (!with_high_suns) return;
     for (std::size_t k = 0; k < high_marks_.size(); ++k) {
-      TraceRow(aims_[1 + k], row);
-      MarkRow(row, high_marks_[k], marks[row]);
+      TraceRow(aims_[1 + k], row, obstacle_steps_.data());
+      MarkRow(row, high_marks_[k], obstacle_steps_.data(), marks[row]);
+    }
+  });
+  if (low_suns.empty()) return;
+  ForEachTask(static_cast<int>(low_suns.size()), [&](int k) {
+    ShadePathsToObstacles(low_suns[k].aim, low_suns[k].obstacle_steps.data());
+  });
+  ForEachRow(raster_, [&](int row) {
+    for (const LowSun& sun : low_suns) {
+      MarkRow(row, sun.mark, sun.obstacle_steps.data(), marks[row]);
     }
   });
 }
@@ -177,8 +210,9 @@ void TerrainShadows::CopyRow(int row, float* shadow) const {
                    [&](Cell cell) { shadow[cell.column] = steps[cell.column] != 0 ? 1 : 0; });
 }
 
-ZORAVI_VECTORISED void TerrainShadows::MarkRow(int row, int mark, int* marks) const {
-  const int* steps = &obstacle_steps_[IndexOf({row, 0})];
+ZORAVI_VECTORISED void TerrainShadows::MarkRow(int row, int mark, const int* obstacle_steps,
+                                               int* marks) const {
+  const int* steps = obstacle_steps + IndexOf({row, 0});
   ForEachIndependentCell(raster_, row, [&](Cell cell) {
     const int column = cell.column;
     marks[column] = (marks[column] & ~mark) | (steps[column] != 0 ? mark : 0);

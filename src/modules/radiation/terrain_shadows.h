@@ -25,13 +25,13 @@ class TerrainShadows {
     SunDirection sun;
     int mark;
   };
-  /// Sets the bit of each sun on the valid cells in its shadow, and clears it in the sun. The suns
-  /// that are not low are cast in one walk over the rows, each row for all of them in turn.
+  /// Sets the bit of each sun on the valid cells in its shadow, and clears it in the sun. The rays
+  /// of all suns are traced in one walk over the rows, each row for all of them in turn. A low sun
+  /// keeps its obstacles until the paths to them are shaded, which takes a thread for each sun,
+  /// and marks them in a second walk.
   void Mark(std::span<const MarkedSun> suns, Matrix<int>& marks);
   /// Sets the valid cells of a row, indexed by column, to 1 in the shadow and 0 in the sun.
   void CopyRow(int row, float* shadow) const;
-  /// Sets the bit `mark` of the valid cells of a row in the shadow, and clears it in the sun.
-  void MarkRow(int row, int mark, int* marks) const;
 
  private:
   /// A ray and the steps of its path through `terrain_`.
@@ -39,13 +39,21 @@ class TerrainShadows {
     SunRay ray;
     std::vector<std::ptrdiff_t> path;  // by step
   };
+  /// A low sun of Mark, with the obstacles that its rays meet, laid out as `terrain_`.
+  struct LowSun {
+    Aim aim;
+    int mark = 0;
+    std::vector<int> obstacle_steps;
+  };
 
   void SurveyTerrain();
   void Point(Aim& aim, SunDirection sun) const;
-  void TraceRow(const Aim& aim, int row);
+  void TraceRow(const Aim& aim, int row, int* obstacle_steps) const;
   void Trace(const Aim& aim, RayBundle& bundle, Cell start, int last_step) const;
   float PeakOfLeg(const Aim& aim, Cell start, int first_step, int last_step) const;
-  void ShadePathsToObstacles(const Aim& aim);
+  void ShadePathsToObstacles(const Aim& aim, int* obstacle_steps) const;
+  void MarkRow(int row, int mark, const int* obstacle_steps, int* marks) const;
+  void MarkLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks, bool with_high_suns);
   std::ptrdiff_t IndexOf(Cell cell) const { return cell.row * row_stride_ + cell.column; }
 
   const Raster& raster_;
@@ -57,8 +65,9 @@ class TerrainShadows {
   // The raster in one piece, so that one number says where a step of the ray leads, with a margin
   // between its rows, so that the outer rays of a bundle may overshoot the edge.
   std::ptrdiff_t row_stride_;
-  std::vector<Aim> aims_;            // the first for Cast, as many as Mark needs
-  std::vector<int> high_marks_;      // of the suns that Mark casts in one walk
+  std::vector<Aim> aims_;            // the first for Cast, then the high suns of Mark
+  std::vector<int> high_marks_;      // of the high suns of Mark
+  std::vector<LowSun> low_suns_;     // as many as Mark has needed at once
   std::vector<float> terrain_;       // m
   std::vector<int> obstacle_steps_;  // the step that meets the first obstacle; 0 in the sun
 };
