@@ -20,12 +20,12 @@ int TeamSize(const Raster& raster) {
 
 }  // namespace
 
-void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work) {
+void ForEachBandInParallel(const Raster& raster, const std::function<void(int, int)>& work) {
   const std::span<const int> starts = raster.band_starts();
   const int band_count = static_cast<int>(starts.size()) - 1;
   const int team_size = TeamSize(raster);
   if (band_count == 1 || team_size == 1) {
-    for (int row = 1; row <= raster.rows(); ++row) work(row);
+    work(1, raster.rows() + 1);
     return;
   }
 
@@ -34,7 +34,7 @@ void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& 
 #pragma omp parallel for schedule(runtime) num_threads(team_size)
   for (int band = 0; band < band_count; ++band) {
     try {
-      for (int row = starts[band]; row < starts[band + 1]; ++row) work(row);
+      work(starts[band], starts[band + 1]);
     } catch (...) {
 #pragma omp critical
       if (band < failed_band) {
@@ -44,6 +44,12 @@ void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& 
     }
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work) {
+  ForEachBandInParallel(raster, [&](int first, int end) {
+    for (int row = first; row < end; ++row) work(row);
+  });
 }
 
 void ForEachTaskInParallel(int count, const std::function<void(int)>& work) {

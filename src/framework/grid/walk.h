@@ -11,6 +11,7 @@
 namespace zoravi {
 
 void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work);
+void ForEachBandInParallel(const Raster& raster, const std::function<void(int, int)>& work);
 
 /// Calls work(row) for every row, in parallel. When rows throw, the exception of the northernmost
 /// one is thrown on after the loop.
@@ -20,6 +21,14 @@ void ForEachRow(const Raster& raster, Work&& work) {
 }
 
 void ForEachTaskInParallel(int count, const std::function<void(int)>& work);
+
+/// Calls work(first, end) for bands of neighbouring rows, from row `first` to the one before `end`,
+/// in parallel; in one thread, the raster is one band. When bands throw, the exception of the
+/// northernmost one is thrown on after the loop.
+template <typename Work>
+void ForEachBand(const Raster& raster, Work&& work) {
+  ForEachBandInParallel(raster, std::ref(work));
+}
 
 /// Calls work(task) for each task from 0 to count - 1, in parallel, a thread to a task while there
 /// are threads. When tasks throw, the exception of the first one is thrown on after the loop.

@@ -155,7 +155,8 @@ void TerrainShadows::Cast(SunDirection sun) {
 void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
   if (!is_surveyed_) SurveyTerrain();
   high_marks_.clear();
-  std::vector<MarkedSun> low;
+  std::vector<MarkedSun>& low = low_marks_;
+  low.clear();
   for (const MarkedSun& marked : suns) {
     if (marked.sun.elevation <= kLowSun) {
       low.push_back(marked);
@@ -185,12 +186,18 @@ void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
 /// marked at once; then shades the low suns' paths and marks them.
 void TerrainShadows::MarkLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
                                  bool with_high_suns) {
-  ForEachRow(raster_, [&](int row) {
-    for (LowSun& sun : low_suns) TraceRow(sun.aim, row, sun.obstacle_steps.data());
+  // The long rays of a low sun meet the same ground from row to row, so a band of rows is traced
+  // for one low sun after the other.
+  ForEachBand(raster_, [&](int first, int end) {
+    for (LowSun& sun : low_suns) {
+      for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
+    }
     if (!with_high_suns) return;
-    for (std::size_t k = 0; k < high_marks_.size(); ++k) {
-      TraceRow(aims_[1 + k], row, obstacle_steps_.data());
-      MarkRow(row, high_marks_[k], obstacle_steps_.data(), marks[row]);
+    for (int row = first; row < end; ++row) {
+      for (std::size_t k = 0; k < high_marks_.size(); ++k) {
+        TraceRow(aims_[1 + k], row, obstacle_steps_.data());
+        MarkRow(row, high_marks_[k], obstacle_steps_.data(), marks[row]);
+      }
     }
   });
   if (low_suns.empty()) return;

@@ -189,6 +189,31 @@ TEST_P(RandomTerrain, HasTheShadowsOfRaysTracedOneByOne) {
   }
 }
 
+// More low suns than are kept at once, among high ones and one below the horizon.
+TEST_P(RandomTerrain, MarksTheShadowsOfManySunsAsEachCastsThem) {
+  const TestRun run(Zones());
+  const Raster& raster = run.context.raster;
+  const Grid elevation = Elevation(raster);
+  TerrainShadows shadows(raster, elevation);
+  std::vector<TerrainShadows::MarkedSun> suns;
+  for (int k = 0; k < 24; ++k) {
+    const double height = k == 0 ? -0.01 : k % 4 == 0 ? Between(0.31, 1.2) : Between(0, 0.3);
+    suns.push_back({.sun = {Between(0, 2 * std::numbers::pi), height}, .mark = 1 << k});
+  }
+  Matrix<int> marks(raster.rows(), raster.columns());
+  marks.Fill(-1);  // a bit in the sun is cleared
+  shadows.Mark(suns, marks);
+
+  for (const auto& [sun, mark] : suns) {
+    Rows marked = CastShadows(shadows, raster, sun);
+    ForEachValidCellInOrder(raster, [&](Cell cell) {
+      marked[cell.row - 1][cell.column - 1] = (marks[cell] & mark) != 0 ? 1 : 0;
+    });
+    EXPECT_TRUE(marked == CastShadows(shadows, raster, sun))
+        << "azimuth " << sun.azimuth << ", elevation " << sun.elevation;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(TerrainShadows, RandomTerrain,
                          testing::Values(Landscape{110, 141, 900, 20}, Landscape{70, 64, 100, 400},
                                          Landscape{90, 100, 0, 0.001F}, Landscape{300, 5, 500, 50},
