@@ -36,10 +36,10 @@ void Application::RunTimeStep(const ModelDate& date) {
   precipitation_correction_->CorrectPrecipitation();
   weather_.InterpolateStep();
   configuration_.landuse_update().AddStepTemperature(landuse_step_minutes_);
-  night_temperature_->RunTimeStep();
-  RunInOneWalk(run_.raster, {PartOf(radiation_, &RadiationCorrection::Step, date),
-                             PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
-                             PartOf(snow_, &SnowModel::Step, date)});
+  RunInOneWalk(run_.raster,
+               {night_temperature_->Step(), PartOf(radiation_, &RadiationCorrection::Step, date),
+                PartOf(evaporation_, &Evapotranspiration::PotentialStep, date),
+                PartOf(snow_, &SnowModel::Step, date)});
   RunInOneWalk(run_.raster, {PartOf(evaporation_, &Evapotranspiration::SnowEvaporationStep, date),
                              PartOf(interception_, &Interception::Step, date),
                              PartOf(soil_, &SoilModel::InfiltrationStep, date),

@@ -20,59 +20,50 @@ int TeamSize(const Raster& raster) {
 
 }  // namespace
 
-void ForEachBandInParallel(const Raster& raster, const std::function<void(int, int)>& work) {
+void ForEachTaskAndBandInParallel(const Raster& raster, int task_count,
+                                  const std::function<void(int)>& task,
+                                  const std::function<void(int, int)>& band) {
   const std::span<const int> starts = raster.band_starts();
-  const int band_count = static_cast<int>(starts.size()) - 1;
-  const int team_size = TeamSize(raster);
-  if (band_count == 1 || team_size == 1) {
-    work(1, raster.rows() + 1);
+  const int band_count = band ? static_cast<int>(starts.size()) - 1 : 0;
+  const int team_size =
+      std::max(band_count > 1 ? TeamSize(raster) : 1, std::min(task_count, ThreadCount()));
+  if (team_size <= 1) {
+    for (int k = 0; k < task_count; ++k) task(k);
+    if (band) band(1, raster.rows() + 1);
     return;
   }
 
+  // The tasks come first, so that they are handed out first.
+  const int item_count = task_count + band_count;
   std::exception_ptr failure;
-  int failed_band = band_count;
+  int failed_item = item_count;
 #pragma omp parallel for schedule(runtime) num_threads(team_size)
-  for (int band = 0; band < band_count; ++band) {
+  for (int item = 0; item < item_count; ++item) {
     try {
-      work(starts[band], starts[band + 1]);
+      if (item < task_count) {
+        task(item);
+      } else {
+        band(starts[item - task_count], starts[item - task_count + 1]);
+      }
     } catch (...) {
 #pragma omp critical
-      if (band < failed_band) {
-        failed_band = band;
+      if (item < failed_item) {
+        failed_item = item;
         failure = std::current_exception();
       }
     }
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+void ForEachBandInParallel(const Raster& raster, const std::function<void(int, int)>& work) {
+  ForEachTaskAndBandInParallel(raster, 0, {}, work);
 }
 
 void ForEachRowInParallel(const Raster& raster, const std::function<void(int)>& work) {
   ForEachBandInParallel(raster, [&](int first, int end) {
     for (int row = first; row < end; ++row) work(row);
   });
-}
-
-void ForEachTaskInParallel(int count, const std::function<void(int)>& work) {
-  const int team_size = std::min(count, ThreadCount());
-  if (team_size <= 1) {
-    for (int task = 0; task < count; ++task) work(task);
-    return;
-  }
-  std::exception_ptr failure;
-  int failed_task = count;
-#pragma omp parallel for schedule(dynamic) num_threads(team_size)
-  for (int task = 0; task < count; ++task) {
-    try {
-      work(task);
-    } catch (...) {
-#pragma omp critical
-      if (task < failed_task) {
-        failed_task = task;
-        failure = std::current_exception();
-      }
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
 }
 
 int ThreadCount() { return omp_get_max_threads(); }

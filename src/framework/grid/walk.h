@@ -20,8 +20,6 @@ void ForEachRow(const Raster& raster, Work&& work) {
   ForEachRowInParallel(raster, std::ref(work));
 }
 
-void ForEachTaskInParallel(int count, const std::function<void(int)>& work);
-
 /// Calls work(first, end) for bands of neighbouring rows, from row `first` to the one before `end`,
 /// in parallel; in one thread, the raster is one band. When bands throw, the exception of the
 /// northernmost one is thrown on after the loop.
@@ -30,12 +28,13 @@ void ForEachBand(const Raster& raster, Work&& work) {
   ForEachBandInParallel(raster, std::ref(work));
 }
 
-/// Calls work(task) for each task from 0 to count - 1, in parallel, a thread to a task while there
-/// are threads. When tasks throw, the exception of the first one is thrown on after the loop.
-template <typename Work>
-void ForEachTask(int count, Work&& work) {
-  ForEachTaskInParallel(count, std::ref(work));
-}
+/// Calls task(k) for each k from 0 to task_count - 1 and, unless `band` is empty, band(first, end)
+/// for the bands of ForEachBand, all in parallel. The tasks are handed out first, a thread to a
+/// task while there are threads. When they throw, the exception of the first task, or else of the
+/// northernmost band, is thrown on after the loop.
+void ForEachTaskAndBandInParallel(const Raster& raster, int task_count,
+                                  const std::function<void(int)>& task,
+                                  const std::function<void(int, int)>& band);
 
 /// Calls work(cell) for the valid cells of one row, from west to east.
 template <typename Work>

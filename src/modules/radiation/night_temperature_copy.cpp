@@ -13,9 +13,17 @@ NightTemperatureCopy::NightTemperatureCopy(RunContext& run, float step_minutes)
                 .data;
 }
 
-void NightTemperatureCopy::RunTimeStep() {
-  if (night_ == nullptr) return;
-  ForEachValidCell(*raster_, [&](Cell cell) { (*night_)[cell] = (*temperature_)[cell]; });
+void NightTemperatureCopy::RunTimeStep() { RunInOneWalk(*raster_, {Step()}); }
+
+StepPart NightTemperatureCopy::Step() {
+  if (night_ == nullptr) return {};
+  return {.begin = {},
+          .row =
+              [this](int row) {
+                ForEachValidCell(*raster_, row,
+                                 [&](Cell cell) { (*night_)[cell] = (*temperature_)[cell]; });
+              },
+          .end = {}};
 }
 
 }  // namespace zoravi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/process/run_context.h"
+#include "framework/process/step_part.h"
 
 namespace zoravi {
 
@@ -14,6 +15,8 @@ class NightTemperatureCopy {
   NightTemperatureCopy(RunContext& run, float step_minutes);
 
   void RunTimeStep();
+  /// The same, row by row, to share the walk of the parts that read the copy.
+  StepPart Step();
 
  private:
   const Raster* raster_;

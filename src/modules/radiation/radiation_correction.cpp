@@ -232,13 +232,14 @@ void RadiationCorrection::MarkSubSteps() {
       ++shadow_date_.hour;
     }
   }
-  if (!cast_.empty()) terrain_shadows_->Mark(cast_, shaded_);
+  if (!cast_.empty()) terrain_shadows_->StartMarking(cast_, shaded_);
   has_shadows_ = terrain_shadows_.has_value() && !suns_.back().is_night;
 }
 
 // Each cell adds the sub-steps in their order, as the walks of single sub-steps do. The shadow grid
 // keeps those of the last sub-step, and none after a night.
 void RadiationCorrection::AllSubStepsRow(int row) {
+  if (!cast_.empty()) terrain_shadows_->FinishMarkingRow(row, shaded_[row]);
   AddAllSunlight(row);
   const int last = has_shadows_ ? 1 << (suns_.size() - 1) : 0;
   const int* const marks = shaded_[row];

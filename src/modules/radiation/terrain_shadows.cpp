@@ -151,8 +151,12 @@ void TerrainShadows::Cast(SunDirection sun) {
   if (sun.elevation <= kLowSun) ShadePathsToObstacles(aim, obstacle_steps_.data());
 }
 
-// A row's obstacles are found for one high sun after the other, each just before it is marked.
 void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
+  StartMarking(suns, marks);
+  ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); });
+}
+
+void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& marks) {
   if (!is_surveyed_) SurveyTerrain();
   high_marks_.clear();
   std::vector<MarkedSun>& low = low_marks_;
@@ -166,8 +170,9 @@ void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
     if (high_marks_.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
     Point(aims_[high_marks_.size()], marked.sun);  // after the one of Cast
   }
-  std::size_t done = 0;
-  do {
+  // The low suns that are not kept at once are marked in walks of their own.
+  for (std::size_t done = 0;;
+       ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); })) {
     const std::size_t count = std::min(kLowSunsAtOnce, low.size() - done);
     while (low_suns_.size() < count) {
       low_suns_.push_back({.aim = {SunRay(raster_.measures()), {}},
@@ -177,38 +182,46 @@ void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
       Point(low_suns_[k].aim, low[done + k].sun);
       low_suns_[k].mark = low[done + k].mark;
     }
-    MarkLowSuns(std::span(low_suns_).first(count), marks, done == 0);
+    kept_low_suns_ = count;
+    CastLowSuns(std::span(low_suns_).first(count), marks, done == 0);
     done += count;
-  } while (done < low.size());
+    if (done >= low.size()) return;
+  }
 }
 
-/// Traces the rays of the low suns, and with `with_high_suns` those of the high ones too, which are
-/// marked at once; then shades the low suns' paths and marks them.
-void TerrainShadows::MarkLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
+/// Traces the rays of the low suns and shades the paths to their obstacles; with `with_high_suns`
+/// the high suns are traced and marked while the paths are shaded.
+void TerrainShadows::CastLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
                                  bool with_high_suns) {
   // The long rays of a low sun meet the same ground from row to row, so a band of rows is traced
   // for one low sun after the other.
-  ForEachBand(raster_, [&](int first, int end) {
-    for (LowSun& sun : low_suns) {
-      for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
-    }
-    if (!with_high_suns) return;
+  if (!low_suns.empty()) {
+    ForEachBand(raster_, [&](int first, int end) {
+      for (LowSun& sun : low_suns) {
+        for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
+      }
+    });
+  }
+  const auto shade = [&](int k) {
+    ShadePathsToObstacles(low_suns[k].aim, low_suns[k].obstacle_steps.data());
+  };
+  const auto cast_high_suns = [&](int first, int end) {
     for (int row = first; row < end; ++row) {
       for (std::size_t k = 0; k < high_marks_.size(); ++k) {
         TraceRow(aims_[1 + k], row, obstacle_steps_.data());
         MarkRow(row, high_marks_[k], obstacle_steps_.data(), marks[row]);
       }
     }
-  });
-  if (low_suns.empty()) return;
-  ForEachTask(static_cast<int>(low_suns.size()), [&](int k) {
-    ShadePathsToObstacles(low_suns[k].aim, low_suns[k].obstacle_steps.data());
-  });
-  ForEachRow(raster_, [&](int row) {
-    for (const LowSun& sun : low_suns) {
-      MarkRow(row, sun.mark, sun.obstacle_steps.data(), marks[row]);
-    }
-  });
+  };
+  const bool casts_high_suns = with_high_suns && !high_marks_.empty();
+  ForEachTaskAndBandInParallel(raster_, static_cast<int>(low_suns.size()), shade,
+                               casts_high_suns ? std::function(cast_high_suns) : nullptr);
+}
+
+void TerrainShadows::FinishMarkingRow(int row, int* marks) const {
+  for (std::size_t k = 0; k < kept_low_suns_; ++k) {
+    MarkRow(row, low_suns_[k].mark, low_suns_[k].obstacle_steps.data(), marks);
+  }
 }
 
 void TerrainShadows::CopyRow(int row, float* shadow) const {

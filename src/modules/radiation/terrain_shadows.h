@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -25,11 +26,14 @@ class TerrainShadows {
     SunDirection sun;
     int mark;
   };
-  /// Sets the bit of each sun on the valid cells in its shadow, and clears it in the sun. The rays
-  /// of all suns are traced in one walk over the rows, each row for all of them in turn. A low sun
-  /// keeps its obstacles until the paths to them are shaded, which takes a thread for each sun,
-  /// and marks them in a second walk.
+  /// Sets the bit of each sun on the valid cells in its shadow, and clears it in the sun.
   void Mark(std::span<const MarkedSun> suns, Matrix<int>& marks);
+  /// The same in two halves, so that the second can share a walk: StartMarking marks the high
+  /// suns, and the low ones up to the last few, whose bits FinishMarkingRow then sets row by row.
+  /// A low sun keeps its obstacles until the paths to them are shaded, which takes a thread for
+  /// each sun while the high suns are cast.
+  void StartMarking(std::span<const MarkedSun> suns, Matrix<int>& marks);
+  void FinishMarkingRow(int row, int* marks) const;
   /// Sets the valid cells of a row, indexed by column, to 1 in the shadow and 0 in the sun.
   void CopyRow(int row, float* shadow) const;
 
@@ -53,7 +57,7 @@ class TerrainShadows {
   float PeakOfLeg(const Aim& aim, Cell start, int first_step, int last_step) const;
   void ShadePathsToObstacles(const Aim& aim, int* obstacle_steps) const;
   void MarkRow(int row, int mark, const int* obstacle_steps, int* marks) const;
-  void MarkLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks, bool with_high_suns);
+  void CastLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks, bool with_high_suns);
   std::ptrdiff_t IndexOf(Cell cell) const { return cell.row * row_stride_ + cell.column; }
 
   const Raster& raster_;
@@ -69,6 +73,7 @@ class TerrainShadows {
   std::vector<int> high_marks_;       // of the high suns of Mark
   std::vector<MarkedSun> low_marks_;  // the low suns of Mark
   std::vector<LowSun> low_suns_;      // as many as Mark has needed at once
+  std::size_t kept_low_suns_ = 0;     // those of them that FinishMarkingRow sets
   std::vector<float> terrain_;        // m
   std::vector<int> obstacle_steps_;   // the step that meets the first obstacle; 0 in the sun
 };
