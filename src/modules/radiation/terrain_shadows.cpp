@@ -158,18 +158,13 @@ void TerrainShadows::Mark(std::span<const MarkedSun> suns, Matrix<int>& marks) {
 
 void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& marks) {
   if (!is_surveyed_) SurveyTerrain();
-  high_marks_.clear();
-  std::vector<MarkedSun>& low = low_marks_;
+  high_suns_.clear();
+  std::vector<MarkedSun>& low = low_suns_of_step_;
   low.clear();
   for (const MarkedSun& marked : suns) {
-    if (marked.sun.elevation <= kLowSun) {
-      low.push_back(marked);
-      continue;
-    }
-    high_marks_.push_back(marked.mark);
-    if (high_marks_.size() == aims_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
-    Point(aims_[high_marks_.size()], marked.sun);  // after the one of Cast
+    (marked.sun.elevation <= kLowSun ? low : high_suns_).push_back(marked);
   }
+  while (aims_.size() <= high_suns_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
   // The low suns that are not kept at once are marked in walks of their own.
   for (std::size_t done = 0;;
        ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); })) {
@@ -193,27 +188,33 @@ void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& 
 /// the high suns are traced and marked while the paths are shaded.
 void TerrainShadows::CastLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
                                  bool with_high_suns) {
-  // The long rays of a low sun meet the same ground from row to row, so a band of rows is traced
-  // for one low sun after the other.
-  if (!low_suns.empty()) {
-    ForEachBand(raster_, [&](int first, int end) {
-      for (LowSun& sun : low_suns) {
-        for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
-      }
-    });
+  // The aims of the high suns are found while the low suns are traced. The long rays of a low sun
+  // meet the same ground from row to row, so a band of rows is traced for one after the other.
+  const bool casts_high_suns = with_high_suns && !high_suns_.empty();
+  const int high_count = casts_high_suns ? static_cast<int>(high_suns_.size()) : 0;
+  const auto point = [&](int k) { Point(aims_[1 + k], high_suns_[k].sun); };  // after Cast's
+  const auto trace_low_suns = [&](int first, int end) {
+    for (LowSun& sun : low_suns) {
+      for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
+    }
+  };
+  if (low_suns.empty()) {
+    for (int k = 0; k < high_count; ++k) point(k);
+  } else {
+    ForEachTaskAndBandInParallel(raster_, high_count, point, trace_low_suns);
   }
+
   const auto shade = [&](int k) {
     ShadePathsToObstacles(low_suns[k].aim, low_suns[k].obstacle_steps.data());
   };
   const auto cast_high_suns = [&](int first, int end) {
     for (int row = first; row < end; ++row) {
-      for (std::size_t k = 0; k < high_marks_.size(); ++k) {
+      for (int k = 0; k < high_count; ++k) {
         TraceRow(aims_[1 + k], row, obstacle_steps_.data());
-        MarkRow(row, high_marks_[k], obstacle_steps_.data(), marks[row]);
+        MarkRow(row, high_suns_[k].mark, obstacle_steps_.data(), marks[row]);
       }
     }
   };
-  const bool casts_high_suns = with_high_suns && !high_marks_.empty();
   ForEachTaskAndBandInParallel(raster_, static_cast<int>(low_suns.size()), shade,
                                casts_high_suns ? std::function(cast_high_suns) : nullptr);
 }

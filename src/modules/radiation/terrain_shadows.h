@@ -69,13 +69,13 @@ class TerrainShadows {
   // The raster in one piece, so that one number says where a step of the ray leads, with a margin
   // between its rows, so that the outer rays of a bundle may overshoot the edge.
   std::ptrdiff_t row_stride_;
-  std::vector<Aim> aims_;             // the first for Cast, then the high suns of Mark
-  std::vector<int> high_marks_;       // of the high suns of Mark
-  std::vector<MarkedSun> low_marks_;  // the low suns of Mark
-  std::vector<LowSun> low_suns_;      // as many as Mark has needed at once
-  std::size_t kept_low_suns_ = 0;     // those of them that FinishMarkingRow sets
-  std::vector<float> terrain_;        // m
-  std::vector<int> obstacle_steps_;   // the step that meets the first obstacle; 0 in the sun
+  std::vector<Aim> aims_;                    // the first for Cast, then the high suns of Mark
+  std::vector<MarkedSun> high_suns_;         // of Mark
+  std::vector<MarkedSun> low_suns_of_step_;  // of Mark
+  std::vector<LowSun> low_suns_;             // as many as Mark has needed at once
+  std::size_t kept_low_suns_ = 0;            // those of them that FinishMarkingRow sets
+  std::vector<float> terrain_;               // m
+  std::vector<int> obstacle_steps_;          // the step that meets the first obstacle; 0 in the sun
 };
 
 }  // namespace zoravi
