@@ -155,24 +155,31 @@ void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,
   Step(date, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr}, each_row);
 }
 
+// The end of a day and the step share a walk: each row moves to the new season, starts the mean
+// temperature of the next day, and counts the step, before `each_row` takes it. Nothing in the
+// walk reads another row, nor the marks of the balance day.
 void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
                          const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
-  Grid* const mean_temperature = grids_.mean_temperature();
-  if (run_.time.EndsDay(date)) {
+  const bool ends_day = run_.time.EndsDay(date);
+  const bool moves_season = ends_day && day_end.moves_season && !grids_.layers().empty();
+  Grid* const mean_temperature = ends_day ? grids_.mean_temperature() : nullptr;
+  int day = 0;
+  if (ends_day) {
     fmt::print(run_.out, "{:>20} {}.{}.{} {}. h\n", "actual parameters", date.day, date.month,
                date.year, date.hour);
-    if (day_end.moves_season && !grids_.layers().empty()) MoveSeason(date, day_end.soil);
-    if (mean_temperature != nullptr) {
-      ForEachValidCell(raster, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
-    }
-    MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
+    if (moves_season) day = FindSeasons(date);
   }
 
   ForEachRow(raster, [&](int row) {
+    if (moves_season) UpdateRow(row, date, day, day_end.soil);
+    if (mean_temperature != nullptr) {
+      ForEachValidCell(raster, row, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
+    }
     for (const LanduseLayer& layer : grids_.layers()) CountVegetationStep(raster, layer, row);
     if (each_row) each_row(row);
   });
+  if (ends_day) MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
   previous_step_ = date;
 }
 
@@ -191,14 +198,13 @@ void LanduseUpdate::AddStepTemperature(int step_minutes) {
   });
 }
 
-void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
+int LanduseUpdate::FindSeasons(const ModelDate& date) {
   // The phenology goes by the date of the step before: with daily steps it is a day behind.
   if (grids_.mean_temperature() != nullptr) {
     UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
   }
-  const int day = JulianDayOfDate(date);
   seasons_.Find(date);
-  ForEachRow(run_.raster, [&](int row) { UpdateRow(row, date, day, soil); });
+  return JulianDayOfDate(date);
 }
 
 void LanduseUpdate::UpdateLayerVegetation(int day) {

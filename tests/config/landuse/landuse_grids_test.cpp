@@ -369,6 +369,30 @@ TEST_F(LanduseTest, CellsShareTheSeasonOnlyWhereTheirFixpointsFallOnTheSameDays)
   EXPECT_THAT(Row("albedo"), ElementsAre(FloatEq(0.15F), FloatEq(0.14F), 9));
 }
 
+// The land-use grids of a row are up to date when the row is taken: the parameters of the new day,
+// and the mean temperature begun afresh for it.
+TEST_F(LanduseTest, EachRowIsTakenOnceTheEndOfTheDayHasSetIt) {
+  run.grid("landuse")[kSecond] = 1;
+  run.grid(kElevationModel)[kSecond] = 900;
+  Build(Block(1, "AltDep = 0 0.1;"), Block(2, kTreeDays, "DynamicPhenology_1"));
+  AddSoilModel();
+  run.AddGrid("temperature", 18.4F);
+  update->AddStepTemperature(kMinutesPerDay);
+  const auto valid_cells = [&](std::string_view name, int row) {
+    const float* const values = run.grid(name)[row];
+    return std::vector<float>(values + 1, values + 3);
+  };
+  std::vector<float> leaf_area_index;
+  std::vector<float> mean_temperature;
+  update->UpdateLanduseParameters(DayOf2001(200), [&](int row) {
+    leaf_area_index = valid_cells("leaf_area_index1", row);
+    mean_temperature = valid_cells("TemperatureAVG", row);
+  });
+  // At 900 m the second fixpoint comes 50 days later, on day 350.
+  EXPECT_THAT(leaf_area_index, ElementsAre(0.5F, FloatEq(0.4F)));
+  EXPECT_THAT(mean_temperature, ElementsAre(0, 0));
+}
+
 TEST_F(LanduseTest, AFixpointThatLeavesTheYearAfterSetUpEndsTheRun) {
   run.grid("landuse")[kSecond] = 1;
   Build(Block(1, "AltDep = 0 0.1;"), Block(2, ""));
