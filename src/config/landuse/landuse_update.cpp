@@ -155,23 +155,32 @@ void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,
   Step(date, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr}, each_row);
 }
 
-// The end of a day and the step share a walk: each row moves to the new season, starts the mean
-// temperature of the next day, and counts the step, before `each_row` takes it. Nothing in the
-// walk reads another row, nor the marks of the balance day.
+// The end of a day and the step share a walk: each row moves its phenology and its season on,
+// starts the mean temperature of the next day, and counts the step, before `each_row` takes it.
+// Nothing in the walk reads another row, nor the marks of the balance day; the shared seasons,
+// found before it, are those of the land uses without a phenology, which the walk leaves alone.
 void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
                          const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
   const bool ends_day = run_.time.EndsDay(date);
   const bool moves_season = ends_day && day_end.moves_season && !grids_.layers().empty();
   Grid* const mean_temperature = ends_day ? grids_.mean_temperature() : nullptr;
-  int day = 0;
+  const bool moves_phenology = moves_season && mean_temperature != nullptr;
+  // The phenology goes by the date of the step before: with daily steps it is a day behind.
+  const int phenology_day = run_.time.calendar.DayOfYear(previous_step_);
+  int day = 0;  // of the year of `date`
   if (ends_day) {
     fmt::print(run_.out, "{:>20} {}.{}.{} {}. h\n", "actual parameters", date.day, date.month,
                date.year, date.hour);
-    if (moves_season) day = FindSeasons(date);
+    if (moves_phenology) StartPhenologyDay(phenology_day);
+    if (moves_season) {
+      day = JulianDayOfDate(date);
+      seasons_.Find(date);
+    }
   }
 
   ForEachRow(raster, [&](int row) {
+    if (moves_phenology) AdvancePhenologyRow(row, phenology_day);
     if (moves_season) UpdateRow(row, date, day, day_end.soil);
     if (mean_temperature != nullptr) {
       ForEachValidCell(raster, row, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
@@ -198,22 +207,16 @@ void LanduseUpdate::AddStepTemperature(int step_minutes) {
   });
 }
 
-int LanduseUpdate::FindSeasons(const ModelDate& date) {
-  // The phenology goes by the date of the step before: with daily steps it is a day behind.
-  if (grids_.mean_temperature() != nullptr) {
-    UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
-  }
-  seasons_.Find(date);
-  return JulianDayOfDate(date);
-}
-
-void LanduseUpdate::UpdateLayerVegetation(int day) {
+void LanduseUpdate::StartPhenologyDay(int day) {
   for (LanduseTableEntry& entry : grids_.table().entries) {
     if (entry.method == LanduseMethod::kChillingAndForcing && day == entry.phenology.dp2_t0_dorm) {
       entry.forcing_only = false;
     }
   }
-  ForEachValidCell(run_.raster, [&](Cell cell) {
+}
+
+void LanduseUpdate::AdvancePhenologyRow(int row, int day) {
+  ForEachValidCell(run_.raster, row, [&](Cell cell) {
     for (const LanduseLayer& layer : grids_.layers()) {
       const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
       if (entry == nullptr || !entry->IsDynamic()) continue;
