@@ -72,8 +72,8 @@ void Configuration::SetUpLanduseAndSoils(ModelVariant variant) {
   if (variant == ModelVariant::kStandard) CreateSoilParameterGrids(run_, tables_.soil);
 }
 
-LanduseAlbedo Configuration::NewLanduseAlbedo() const {
-  return DailyLanduseAlbedo(run_, *landuse_grids_);
+std::unique_ptr<LanduseAlbedo> Configuration::NewLanduseAlbedo() const {
+  return std::make_unique<DailyLanduseAlbedo>(run_, *landuse_grids_);
 }
 
 void Configuration::UpdateLanduseAndWriteGrids(const ModelDate& date) {

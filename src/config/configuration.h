@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ class Configuration {
   float max_elevation() const { return max_elevation_; }
 
   /// For the snow model.
-  LanduseAlbedo NewLanduseAlbedo() const;
+  std::unique_ptr<LanduseAlbedo> NewLanduseAlbedo() const;
   LanduseUpdate& landuse_update() { return *landuse_update_; }
   /// Whether a variable grid of this name was read from its file.
   bool IsStored(std::string_view name) const {

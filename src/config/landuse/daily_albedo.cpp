@@ -1,49 +1,36 @@
 #include "config/landuse/daily_albedo.h"
 
-#include <memory>
-#include <optional>
-
-#include "config/landuse/shared_seasons.h"
 #include "framework/grid/walk.h"
 
 namespace zoravi {
-namespace {
 
-void ComputeAlbedo(const Raster& raster, const LanduseGrids& grids, const SharedSeasons& seasons,
-                   int day, Grid& albedo) {
-  const LanduseLayer& top = grids.layers().front();
-  ForEachValidCell(raster, [&](Cell cell) {
-    if (const SeasonalValues* shared = seasons.At(top, cell)) {
-      albedo[cell] = shared->albedo;
-    } else if (const LanduseTableEntry* entry = grids.EntryAt(top, cell)) {
-      albedo[cell] = grids.SeasonAt(*entry, top, cell, day).Value(&Fixpoint::albedo);
-    }
-  });
+DailyLanduseAlbedo::DailyLanduseAlbedo(const RunContext& run, const LanduseGrids& grids)
+    : run_(run),
+      grids_(grids),
+      albedo_(run.raster.NewGrid(run.raster.nodata())),
+      seasons_(run.raster, grids, 1) {}
+
+void DailyLanduseAlbedo::Begin(const ModelDate& date) {
+  // The phenology moves on at the end of a day, which need not be the last step of its date.
+  const bool known = last_step_ && IsSameDay(*last_step_, date) && !run_.time.EndsDay(*last_step_);
+  renews_ = !known && !grids_.layers().empty();
+  if (renews_) {
+    day_ = JulianDayOfDate(date);
+    seasons_.Find(date);
+  }
+  last_step_ = date;
 }
 
-}  // namespace
-
-LanduseAlbedo DailyLanduseAlbedo(const RunContext& run, const LanduseGrids& grids) {
-  struct Memory {
-    Grid albedo;
-    SharedSeasons seasons;
-    std::optional<ModelDate> last_step{};
-  };
-  const auto memory = std::make_shared<Memory>(
-      Memory{run.raster.NewGrid(run.raster.nodata()), SharedSeasons(run.raster, grids, 1)});
-
-  return [&run, &grids, memory](const ModelDate& date) -> const Grid& {
-    // The phenology moves on at the end of a day, which need not be the last step of its date.
-    const std::optional<ModelDate>& last = memory->last_step;
-    const bool known = last && IsSameDay(*last, date) && !run.time.EndsDay(*last);
-    if (!known && !grids.layers().empty()) {
-      const int day = JulianDayOfDate(date);
-      memory->seasons.Find(date);
-      ComputeAlbedo(run.raster, grids, memory->seasons, day, memory->albedo);
+void DailyLanduseAlbedo::RenewRow(int row) {
+  if (!renews_) return;
+  const LanduseLayer& top = grids_.layers().front();
+  ForEachValidCell(run_.raster, row, [&](Cell cell) {
+    if (const SeasonalValues* shared = seasons_.At(top, cell)) {
+      albedo_[cell] = shared->albedo;
+    } else if (const LanduseTableEntry* entry = grids_.EntryAt(top, cell)) {
+      albedo_[cell] = grids_.SeasonAt(*entry, top, cell, day_).Value(&Fixpoint::albedo);
     }
-    memory->last_step = date;
-    return memory->albedo;
-  };
+  });
 }
 
 }  // namespace zoravi

@@ -155,24 +155,40 @@ void LanduseUpdate::UpdateLanduseParameters(const ModelDate& date,
   Step(date, {.moves_season = soil_.has_value(), .soil = soil_ ? &*soil_ : nullptr}, each_row);
 }
 
+// The end of a day and the step share a walk: each row moves its phenology and its season on,
+// starts the mean temperature of the next day, and counts the step, before `each_row` takes it.
+// Nothing in the walk reads another row, nor the marks of the balance day; the shared seasons,
+// found before it, are those of the land uses without a phenology, which the walk leaves alone.
 void LanduseUpdate::Step(const ModelDate& date, DayEnd day_end,
                          const std::function<void(int row)>& each_row) {
   const Raster& raster = run_.raster;
-  Grid* const mean_temperature = grids_.mean_temperature();
-  if (run_.time.EndsDay(date)) {
+  const bool ends_day = run_.time.EndsDay(date);
+  const bool moves_season = ends_day && day_end.moves_season && !grids_.layers().empty();
+  Grid* const mean_temperature = ends_day ? grids_.mean_temperature() : nullptr;
+  const bool moves_phenology = moves_season && mean_temperature != nullptr;
+  // The phenology goes by the date of the step before: with daily steps it is a day behind.
+  const int phenology_day = run_.time.calendar.DayOfYear(previous_step_);
+  int day = 0;  // of the year of `date`
+  if (ends_day) {
     fmt::print(run_.out, "{:>20} {}.{}.{} {}. h\n", "actual parameters", date.day, date.month,
                date.year, date.hour);
-    if (day_end.moves_season && !grids_.layers().empty()) MoveSeason(date, day_end.soil);
-    if (mean_temperature != nullptr) {
-      ForEachValidCell(raster, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
+    if (moves_phenology) StartPhenologyDay(phenology_day);
+    if (moves_season) {
+      day = JulianDayOfDate(date);
+      seasons_.Find(date);
     }
-    MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
   }
 
   ForEachRow(raster, [&](int row) {
+    if (moves_phenology) AdvancePhenologyRow(row, phenology_day);
+    if (moves_season) UpdateRow(row, date, day, day_end.soil);
+    if (mean_temperature != nullptr) {
+      ForEachValidCell(raster, row, [&](Cell cell) { (*mean_temperature)[cell] = 0; });
+    }
     for (const LanduseLayer& layer : grids_.layers()) CountVegetationStep(raster, layer, row);
     if (each_row) each_row(row);
   });
+  if (ends_day) MarkBalanceDay(day_end.moves_season ? date : previous_step_, date);
   previous_step_ = date;
 }
 
@@ -191,23 +207,16 @@ void LanduseUpdate::AddStepTemperature(int step_minutes) {
   });
 }
 
-void LanduseUpdate::MoveSeason(const ModelDate& date, const SoilGrids* soil) {
-  // The phenology goes by the date of the step before: with daily steps it is a day behind.
-  if (grids_.mean_temperature() != nullptr) {
-    UpdateLayerVegetation(run_.time.calendar.DayOfYear(previous_step_));
-  }
-  const int day = JulianDayOfDate(date);
-  seasons_.Find(date);
-  ForEachRow(run_.raster, [&](int row) { UpdateRow(row, date, day, soil); });
-}
-
-void LanduseUpdate::UpdateLayerVegetation(int day) {
+void LanduseUpdate::StartPhenologyDay(int day) {
   for (LanduseTableEntry& entry : grids_.table().entries) {
     if (entry.method == LanduseMethod::kChillingAndForcing && day == entry.phenology.dp2_t0_dorm) {
       entry.forcing_only = false;
     }
   }
-  ForEachValidCell(run_.raster, [&](Cell cell) {
+}
+
+void LanduseUpdate::AdvancePhenologyRow(int row, int day) {
+  ForEachValidCell(run_.raster, row, [&](Cell cell) {
     for (const LanduseLayer& layer : grids_.layers()) {
       const LanduseTableEntry* const entry = grids_.EntryAt(layer, cell);
       if (entry == nullptr || !entry->IsDynamic()) continue;

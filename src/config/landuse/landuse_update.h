@@ -57,8 +57,11 @@ class LanduseUpdate {
 
   void Step(const ModelDate& date, DayEnd day_end,
             const std::function<void(int row)>& each_row = {});
-  void MoveSeason(const ModelDate& date, const SoilGrids* soil);
-  void UpdateLayerVegetation(int day);
+  /// Before the walk of a step that ends `day`: which land uses begin to chill.
+  void StartPhenologyDay(int day);
+  /// Moves the phenology of a row on by the day's mean temperature.
+  void AdvancePhenologyRow(int row, int day);
+  /// Sets the parameters of a row for the season of the day. Reads and writes only that row.
   void UpdateRow(int row, const ModelDate& date, int day, const SoilGrids* soil);
   /// The season of a cell that shares none.
   Season OwnSeason(const LanduseLayer& layer, const LanduseTableEntry& entry, Cell cell,

@@ -13,7 +13,7 @@ void SnowModel::RunTimeStep(const ModelDate& date) {
 
 StepPart SnowModel::Step(const ModelDate& date) {
   return {.begin = [this, &date] { BeginStep(date); },
-          .row = [this](int row) { RunTimeStepRow(row, *bare_albedo_); },
+          .row = [this](int row) { RunTimeStepRow(row); },
           .end =
               [this, &date] {
                 recorded_.Record(date);
@@ -28,10 +28,10 @@ void SnowModel::BeginStep(const ModelDate& date) {
            .seasonal_factor = settings_.melt.seasonal_factor.At(date)};
   if (inputs_.night_temperature != nullptr) daylight_ = DaylightOf(date);
   if (glaciers_) glaciers_->StartStep(date, steps_per_day());
-  bare_albedo_ = &landuse_albedo_(date);
+  bare_albedo_->Begin(date);
 }
 
-void SnowModel::RunTimeStepRow(int row, const Grid& bare_albedo) {
+void SnowModel::RunTimeStepRow(int row) {
   bool crosses_glacier = false;
   for (const ZoneSpan& span : grounds_.spans(row)) {
     if (span.zone == kGlacier) {
@@ -42,7 +42,8 @@ void SnowModel::RunTimeStepRow(int row, const Grid& bare_albedo) {
     }
   }
   UpdateCover(row);
-  UpdateAlbedo(row, bare_albedo);
+  bare_albedo_->RenewRow(row);
+  UpdateAlbedo(row);
 
   recorded_.SumRow(row);
   albedo_statistic_.SumRow(row);
@@ -151,8 +152,9 @@ ZORAVI_VECTORISED void SnowModel::UpdateCover(int row) {
   });
 }
 
-ZORAVI_VECTORISED void SnowModel::UpdateAlbedo(int row, const Grid& bare_albedo) {
+ZORAVI_VECTORISED void SnowModel::UpdateAlbedo(int row) {
   const SnowPackParameters snow = settings_.pack;
+  const Grid& bare_albedo = bare_albedo_->grid();
   ForEachIndependentCell(raster(), row, [&](Cell cell) {
     const float of_snow = SnowAlbedo(snow, (*inputs_.temperature)[cell], results_.age[cell]);
     const float of_ground = bare_albedo[cell];

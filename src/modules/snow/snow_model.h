@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class SnowModel : public ProcessModule {
   static constexpr std::string_view kSection = "snow_model";
 
   SnowModel(RunContext& run, ModuleSection& section, const ParameterTables& tables,
-            LanduseAlbedo landuse_albedo);
+            std::unique_ptr<LanduseAlbedo> landuse_albedo);
 
   /// Without a grid, all slopes melt alike.
   void SetRadiationCorrectionGrid(const Grid* factor) { radiation_factor_ = factor; }
@@ -71,7 +72,7 @@ class SnowModel : public ProcessModule {
   void RaiseRainTemperatureToMelting();
 
   void BeginStep(const ModelDate& date);
-  void RunTimeStepRow(int row, const Grid& bare_albedo);
+  void RunTimeStepRow(int row);
   void UpdateLand(int row, RowExtent span);
   void UpdateGlacier(int row, RowExtent span);
   void SetRates(int row, RowExtent span, const Grid& temperature);
@@ -81,7 +82,7 @@ class SnowModel : public ProcessModule {
                         float* melt);
   void ApplyMelt(int row, RowExtent span, const float* melt);
   void UpdateCover(int row);
-  void UpdateAlbedo(int row, const Grid& bare_albedo);
+  void UpdateAlbedo(int row);
 
   MeltWeather WeatherAt(Cell cell, float temperature) const;
   SnowPack PackAt(Cell cell) const { return {results_.solid[cell], results_.liquid[cell]}; }
@@ -90,7 +91,7 @@ class SnowModel : public ProcessModule {
 
   SnowSettings settings_;
   SnowInputs inputs_;
-  LanduseAlbedo landuse_albedo_;
+  std::unique_ptr<LanduseAlbedo> bare_albedo_;  // of the land use, for the day
   const Grid* radiation_factor_ = nullptr;
   LakeSettings lakes_;
 
@@ -103,7 +104,6 @@ class SnowModel : public ProcessModule {
   // Of the current step.
   MeltStep step_{};
   Daylight daylight_;
-  const Grid* bare_albedo_ = nullptr;             // of the land use, for the day
   PerThread<std::vector<float>> potential_melt_;  // mm, by column of the row in work
 };
 

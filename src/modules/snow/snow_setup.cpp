@@ -11,12 +11,12 @@
 namespace zoravi {
 
 SnowModel::SnowModel(RunContext& run, ModuleSection& section, const ParameterTables& tables,
-                     LanduseAlbedo landuse_albedo)
+                     std::unique_ptr<LanduseAlbedo> landuse_albedo)
     : ProcessModule(run, section, "snowmod"),
       settings_(ReadSettings(section)),
       inputs_(
           FindSnowInputs(run, name(), settings_.melt.method, step_minutes(), tables.LayerCount())),
-      landuse_albedo_(std::move(landuse_albedo)),
+      bare_albedo_(std::move(landuse_albedo)),
       results_(AddResults()),
       albedo_statistic_(*inputs_.albedo, settings_.albedo, {"albedo____", name(), 3}, run.zones,
                         run),

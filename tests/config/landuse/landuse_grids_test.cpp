@@ -6,6 +6,7 @@
 
 #include "config/landuse/daily_albedo.h"
 #include "config/landuse/landuse_update.h"
+#include "framework/grid/walk.h"
 #include "support/expect_error.h"
 #include "support/landuse_texts.h"
 #include "support/test_run.h"
@@ -62,6 +63,13 @@ class LanduseTest : public testing::Test {
   }
 
   std::vector<float> Row(std::string_view name) { return ToRows(run.grid(name))[0]; }
+
+  /// As the snow model's walk renews it in a step.
+  const Grid& AlbedoOf(LanduseAlbedo& albedo, const ModelDate& date) {
+    albedo.Begin(date);
+    ForEachRow(run.context.raster, [&](int row) { albedo.RenewRow(row); });
+    return albedo.grid();
+  }
 
   TestRun run{{{1, 1, kNodata}}};
   ParameterTables tables;
@@ -353,12 +361,36 @@ TEST_F(LanduseTest, CellsShareTheSeasonOnlyWhereTheirFixpointsFallOnTheSameDays)
   run.grid("landuse")[kSecond] = 1;
   run.grid(kElevationModel)[kSecond] = 900;
   Build(Block(1, "AltDep = 0 0.1;"), Block(2, ""));
-  const LanduseAlbedo albedo = DailyLanduseAlbedo(run.context, *grids);
-  EXPECT_THAT(ToRows(albedo(DayOf2001(200, 12)))[0],
+  DailyLanduseAlbedo albedo(run.context, *grids);
+  EXPECT_THAT(ToRows(AlbedoOf(albedo, DayOf2001(200, 12)))[0],
               ElementsAre(FloatEq(0.15F), FloatEq(0.14F), kNodata));
   update->UpdateLanduseParametersPlain(DayOf2001(200), kMinutesPerDay);
   EXPECT_THAT(Row("leaf_area_index1"), ElementsAre(0.5F, FloatEq(0.4F), kNodata));
   EXPECT_THAT(Row("albedo"), ElementsAre(FloatEq(0.15F), FloatEq(0.14F), 9));
+}
+
+// The land-use grids of a row are up to date when the row is taken: the parameters of the new day,
+// and the mean temperature begun afresh for it.
+TEST_F(LanduseTest, EachRowIsTakenOnceTheEndOfTheDayHasSetIt) {
+  run.grid("landuse")[kSecond] = 1;
+  run.grid(kElevationModel)[kSecond] = 900;
+  Build(Block(1, "AltDep = 0 0.1;"), Block(2, kTreeDays, "DynamicPhenology_1"));
+  AddSoilModel();
+  run.AddGrid("temperature", 18.4F);
+  update->AddStepTemperature(kMinutesPerDay);
+  const auto valid_cells = [&](std::string_view name, int row) {
+    const float* const values = run.grid(name)[row];
+    return std::vector<float>(values + 1, values + 3);
+  };
+  std::vector<float> leaf_area_index;
+  std::vector<float> mean_temperature;
+  update->UpdateLanduseParameters(DayOf2001(200), [&](int row) {
+    leaf_area_index = valid_cells("leaf_area_index1", row);
+    mean_temperature = valid_cells("TemperatureAVG", row);
+  });
+  // At 900 m the second fixpoint comes 50 days later, on day 350.
+  EXPECT_THAT(leaf_area_index, ElementsAre(0.5F, FloatEq(0.4F)));
+  EXPECT_THAT(mean_temperature, ElementsAre(0, 0));
 }
 
 TEST_F(LanduseTest, AFixpointThatLeavesTheYearAfterSetUpEndsTheRun) {
@@ -367,7 +399,8 @@ TEST_F(LanduseTest, AFixpointThatLeavesTheYearAfterSetUpEndsTheRun) {
   run.grid(kElevationModel)[kSecond] = 1100;  // as a lake bed can be lowered
   const std::string_view message =
       "altitude correction resulted in a Julian day of 370 for fix point 2";
-  ExpectError([&] { DailyLanduseAlbedo(run.context, *grids)(DayOf2001(200, 12)); }, 152, message);
+  DailyLanduseAlbedo albedo(run.context, *grids);
+  ExpectError([&] { AlbedoOf(albedo, DayOf2001(200, 12)); }, 152, message);
   ExpectError([&] { update->UpdateLanduseParametersPlain(DayOf2001(200), kMinutesPerDay); }, 152,
               message);
 }
@@ -375,12 +408,15 @@ TEST_F(LanduseTest, AFixpointThatLeavesTheYearAfterSetUpEndsTheRun) {
 TEST_F(LanduseTest, AlbedoFollowsTheDateAndThePhenology) {
   Build(Block(1, kTreeDays, "DynamicPhenology_1"), Block(2, ""));
   run.context.time.min_to_int_end = 60;
-  const LanduseAlbedo albedo = DailyLanduseAlbedo(run.context, *grids);
-  EXPECT_FLOAT_EQ(albedo(DayOf2001(100, 1))[kSecond], 0.1F);
-  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 1))[kSecond], 0.15F);
-  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 23))[kFirst], 0.1F);
+  DailyLanduseAlbedo albedo(run.context, *grids);
+  EXPECT_FLOAT_EQ(AlbedoOf(albedo, DayOf2001(100, 1))[kSecond], 0.1F);
+  EXPECT_FLOAT_EQ(AlbedoOf(albedo, DayOf2001(200, 1))[kSecond], 0.15F);
+  // The albedo stays as the first step of a day found it. These steps end an hour after their
+  // records, so the step of hour 24 is the first of a day.
   run.grid("Pheno_start1")[kFirst] = 190;
-  EXPECT_FLOAT_EQ(albedo(DayOf2001(200, 24))[kFirst], 0.25F);
+  EXPECT_FLOAT_EQ(AlbedoOf(albedo, DayOf2001(200, 2))[kFirst], 0.1F);
+  EXPECT_FLOAT_EQ(AlbedoOf(albedo, DayOf2001(200, 23))[kFirst], 0.1F);
+  EXPECT_FLOAT_EQ(AlbedoOf(albedo, DayOf2001(200, 24))[kFirst], 0.25F);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <memory>
 #include <random>
 
 #include "support/expect_error.h"
@@ -51,6 +52,25 @@ std::string ControlFileWith(const Changes& changes) {
   return text;
 }
 
+/// Bare ground whose albedo is what `value` holds when a step begins.
+class BareGround final : public LanduseAlbedo {
+ public:
+  BareGround(const Raster& raster, const float& value)
+      : raster_(raster), value_(value), grid_(raster.NewGrid(kNodata)) {}
+
+  void Begin(const ModelDate& /*date*/) override { of_step_ = value_; }
+  void RenewRow(int row) override {
+    ForEachValidCell(raster_, row, [&](Cell cell) { grid_[cell] = of_step_; });
+  }
+  const Grid& grid() const override { return grid_; }
+
+ private:
+  const Raster& raster_;
+  const float& value_;
+  float of_step_ = 0;
+  Grid grid_;
+};
+
 /// Two land cells in subbasin 1 and a glacier, subbasin 7, that is three quarters ice.
 struct Valley {
   explicit Valley(const Changes& changes = {}, const std::vector<std::string>& missing = {}) {
@@ -69,7 +89,7 @@ struct Valley {
 
   void Build() {
     snow = run.Build<SnowModel>(ParameterTables(),
-                                [this](const ModelDate&) -> const Grid& { return bare_albedo; });
+                                std::make_unique<BareGround>(run.context.raster, bare_albedo));
     snow->SetLakeSettings(ReadSnowLakeSettings(run.context, snow->name()));
     snow->SetGlacierRunoffTarget(&soil);
   }
@@ -84,7 +104,7 @@ struct Valley {
   float At(std::string_view grid, Cell cell) { return run.grid(grid)[cell]; }
 
   TestRun run{{{1, 1, 7, 7}}, {{1, 1, 3, 1}}};
-  Grid bare_albedo = run.context.raster.NewGrid(0.2F);
+  float bare_albedo = 0.2F;
   SubbasinRunoff soil{.subbasins = {.records = {{1}, {4}, {7}}}, .runoff = {-1, -1, -1}};
   std::unique_ptr<SnowModel> snow;
 };
@@ -194,6 +214,15 @@ TEST(SnowModel, TheCoverAgesByOneStepAtATimeOnAndOffGlaciers) {
   expect_cover(1.F / 24, 0, 0.9);
   valley.Step(1.6F, 1.1F);
   EXPECT_FLOAT_EQ(valley.At("snow_age", kSlope), 1.F / 24);
+}
+
+TEST(SnowModel, BareGroundTakesTheAlbedoOfTheLandUseInTheSameStep) {
+  Valley valley;
+  valley.Step(5, 0);
+  EXPECT_FLOAT_EQ(valley.At("albedo", kSlope), 0.2F);
+  valley.bare_albedo = 0.3F;
+  valley.Step(5, 0);
+  EXPECT_FLOAT_EQ(valley.At("albedo", kSlope), 0.3F);
 }
 
 TEST(SnowModel, TheRadiationIndexMeltsEachSurfaceWithItsOwnCoefficient) {
