@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/grid/walk.h"
@@ -115,6 +116,33 @@ TEST(Walk, ThrowsTheFailureOfTheNorthernmostRow) {
         });
       },
       55, "row 33.");
+}
+
+// Tasks and bands share one loop: each runs once, and a failing task outranks any band.
+TEST(Walk, RunsEachTaskAndEachBandOnceAndThrowsTheFirstFailingTask) {
+  TestRun run(StripedZones());
+  const Raster& raster = run.context.raster;
+  std::vector<int> tasks(20);
+  std::vector<int> rows(raster.rows() + 2);
+  ForEachTaskAndBandInParallel(
+      raster, 20, [&](int task) { ++tasks[task]; },
+      [&](int first, int end) {
+        for (int row = first; row < end; ++row) ++rows[row];
+      });
+  EXPECT_THAT(tasks, testing::Each(1));
+  EXPECT_EQ(std::count(rows.begin() + 1, rows.end() - 1, 1), raster.rows());
+  EXPECT_EQ(rows.front() + rows.back(), 0);
+
+  ExpectError(
+      [&] {
+        ForEachTaskAndBandInParallel(
+            raster, 20,
+            [](int task) {
+              if (task >= 7) Fail(ExitCode::kCapillaryRise, "task {}.", task);
+            },
+            [](int, int) { Fail(ExitCode::kCapillaryRise, "a band."); });
+      },
+      55, "task 7.");
 }
 
 }  // namespace
