@@ -14,7 +14,8 @@ namespace {
 constexpr double kLowSun = 0.3;    // radians
 constexpr int kLeg = 16;           // steps that are traced, or passed over, together
 constexpr int kOnShadedPath = -1;  // in place of the step of an obstacle
-// Low suns that Mark keeps at once: each holds a step for every cell of the terrain.
+// Low suns that Mark keeps at once, and no more than threads: each holds a step for every cell of
+// the terrain, and with fewer it stays in the cache from its rays to its paths.
 constexpr std::size_t kLowSunsAtOnce = 8;
 
 /// A ray at `height` is at least this high `steps` later, however each of its sums is rounded.
@@ -168,7 +169,8 @@ void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& 
   // The low suns that are not kept at once are marked in walks of their own.
   for (std::size_t done = 0;;
        ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); })) {
-    const std::size_t count = std::min(kLowSunsAtOnce, low.size() - done);
+    const std::size_t count =
+        std::min({kLowSunsAtOnce, static_cast<std::size_t>(ThreadCount()), low.size() - done});
     while (low_suns_.size() < count) {
       low_suns_.push_back({.aim = {SunRay(raster_.measures()), {}},
                            .obstacle_steps = std::vector<int>(terrain_.size())});

@@ -1,6 +1,7 @@
 #include "modules/radiation/terrain_shadows.h"
 
 #include <gmock/gmock.h>
+#include <omp.h>
 
 #include <cmath>
 #include <numbers>
@@ -200,17 +201,22 @@ TEST_P(RandomTerrain, MarksTheShadowsOfManySunsAsEachCastsThem) {
     const double height = k == 0 ? -0.01 : k % 4 == 0 ? Between(0.31, 1.2) : Between(0, 0.3);
     suns.push_back({.sun = {Between(0, 2 * std::numbers::pi), height}, .mark = 1 << k});
   }
-  Matrix<int> marks(raster.rows(), raster.columns());
-  marks.Fill(-1);  // a bit in the sun is cleared
-  shadows.Mark(suns, marks);
+  const int threads = omp_get_max_threads();
+  for (const int keeping : {1, 3, threads}) {  // low suns at once
+    omp_set_num_threads(keeping);
+    Matrix<int> marks(raster.rows(), raster.columns());
+    marks.Fill(-1);  // a bit in the sun is cleared
+    shadows.Mark(suns, marks);
+    omp_set_num_threads(threads);
 
-  for (const auto& [sun, mark] : suns) {
-    Rows marked = CastShadows(shadows, raster, sun);
-    ForEachValidCellInOrder(raster, [&](Cell cell) {
-      marked[cell.row - 1][cell.column - 1] = (marks[cell] & mark) != 0 ? 1 : 0;
-    });
-    EXPECT_TRUE(marked == CastShadows(shadows, raster, sun))
-        << "azimuth " << sun.azimuth << ", elevation " << sun.elevation;
+    for (const auto& [sun, mark] : suns) {
+      Rows marked = CastShadows(shadows, raster, sun);
+      ForEachValidCellInOrder(raster, [&](Cell cell) {
+        marked[cell.row - 1][cell.column - 1] = (marks[cell] & mark) != 0 ? 1 : 0;
+      });
+      EXPECT_TRUE(marked == CastShadows(shadows, raster, sun))
+          << keeping << " threads, azimuth " << sun.azimuth << ", elevation " << sun.elevation;
+    }
   }
 }
 
