@@ -11,8 +11,11 @@
 namespace zoravi {
 namespace {
 
-constexpr double kLowSun = 0.3;    // radians
-constexpr int kLeg = 16;           // steps that are traced, or passed over, together
+constexpr double kLowSun = 0.3;  // radians
+constexpr int kLeg = 16;         // steps that are traced, or passed over, together
+// The first leg is shorter: the ground next to its cells stops most rays that are stopped at all,
+// and the rest of a bundle may then pass over a leg that lies further on.
+constexpr int kFirstLeg = kLeg / 2;
 constexpr int kOnShadedPath = -1;  // in place of the step of an obstacle
 // Low suns that Mark keeps at once, and no more than threads: each holds a step for every cell of
 // the terrain, and with fewer it stays in the cache from its rays to its paths.
@@ -66,8 +69,8 @@ void TerrainShadows::Trace(const Aim& aim, RayBundle& bundle, Cell start, int la
   const SunRay& ray = aim.ray;
   const float* const ground = &terrain_[IndexOf(start)];
   float lowest = bundle.LowestFreeRay();
-  for (int done = 0; done < last_step && lowest < ceiling_; done += kLeg) {
-    const int end = std::min(done + kLeg, last_step);
+  for (int done = 0, end = 0; done < last_step && lowest < ceiling_; done = end) {
+    end = std::min(done + (done == 0 ? kFirstLeg : kLeg), last_step);
     const double least =
         LeastHeight(lowest, ray.rise(), (ray.rise() < 0 ? end : done) - bundle.steps());
     if (least >= ceiling_) return;
