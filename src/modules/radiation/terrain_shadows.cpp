@@ -170,8 +170,8 @@ void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& 
   }
   while (aims_.size() <= high_suns_.size()) aims_.push_back({SunRay(raster_.measures()), {}});
   // The low suns that are not kept at once are marked in walks of their own.
-  for (std::size_t done = 0;;
-       ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); })) {
+  std::size_t done = 0;
+  while (true) {
     const std::size_t count =
         std::min({kLowSunsAtOnce, static_cast<std::size_t>(ThreadCount()), low.size() - done});
     while (low_suns_.size() < count) {
@@ -186,6 +186,7 @@ void TerrainShadows::StartMarking(std::span<const MarkedSun> suns, Matrix<int>& 
     CastLowSuns(std::span(low_suns_).first(count), marks, done == 0);
     done += count;
     if (done >= low.size()) return;
+    ForEachRow(raster_, [&](int row) { FinishMarkingRow(row, marks[row]); });
   }
 }
 
@@ -197,7 +198,7 @@ void TerrainShadows::CastLowSuns(std::span<LowSun> low_suns, Matrix<int>& marks,
   // meet the same ground from row to row, so a band of rows is traced for one after the other.
   const bool casts_high_suns = with_high_suns && !high_suns_.empty();
   const int high_count = casts_high_suns ? static_cast<int>(high_suns_.size()) : 0;
-  const auto point = [&](int k) { Point(aims_[1 + k], high_suns_[k].sun); };  // after Cast's
+  const auto point = [&](int k) { Point(aims_[1 + k], high_suns_[k].sun); };  // 0 is Cast's
   const auto trace_low_suns = [&](int first, int end) {
     for (LowSun& sun : low_suns) {
       for (int row = first; row < end; ++row) TraceRow(sun.aim, row, sun.obstacle_steps.data());
