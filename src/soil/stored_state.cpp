@@ -40,11 +40,6 @@ class StateReader : public StorageReader {
  public:
   using StorageReader::StorageReader;
 
-  void CheckStoredCount(int current, std::string_view item) {
-    const int stored = Require(Int(), item);
-    if (stored != current) StorageValueMismatch(item, current, stored);
-  }
-
   /// The file has six significant digits.
   void CheckStoredValue(float current, std::string_view item) {
     const double stored = Require(Float(), item);

@@ -25,6 +25,11 @@ StorageReader::StorageReader(std::string_view text, std::string_view path, std::
   RestOfLine();
 }
 
+void StorageReader::CheckStoredCount(int current, std::string_view item) {
+  const int stored = Require(Int(), item);
+  if (stored != current) StorageValueMismatch(item, current, stored);
+}
+
 bool StorageReader::FindSectionBehindSoil(std::string_view section) {
   while (!AtEnd()) {
     const std::string_view line = RestOfLine();

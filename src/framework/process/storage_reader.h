@@ -29,6 +29,9 @@ class StorageReader : public Scanner {
     return *value;
   }
 
+  /// Reads a whole number that must equal the run's `current` one, or ends the run.
+  void CheckStoredCount(int current, std::string_view item);
+
   /// Moves behind the line that opens `section` among the sections that follow the soil model's
   /// section the reader is in, up to the next soil or river section; false when there is none.
   /// Their names contain the name of neither, whose readers look for lines that contain them.

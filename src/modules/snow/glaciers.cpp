@@ -125,14 +125,11 @@ void Glaciers::ReadStoredSection(std::string_view text, const std::string& path)
     return subbasin.has_value();
   };
   const int count = static_cast<int>(std::ranges::count_if(subbasins_, is_glacier));
-  const int stored = file.Require(file.Int(), "number of glacier subbasins");
-  if (stored != count) StorageValueMismatch("number of glacier subbasins", count, stored);
+  file.CheckStoredCount(count, "number of glacier subbasins");
   file.RestOfLine();
   for (int zone = 0; zone < run_.zones.list.size(); ++zone) {
     if (!subbasins_[zone]) continue;
-    const int code = run_.zones.list[zone].code;
-    const int stored_code = file.Require(file.Int(), "glacier subbasin code");
-    if (stored_code != code) StorageValueMismatch("glacier subbasin code", code, stored_code);
+    file.CheckStoredCount(run_.zones.list[zone].code, "glacier subbasin code");
     BySurface<LinearStorage>& storages = subbasins_[zone]->storages;
     storages.ice.set_outflow(file.Require(file.Float(), "Qice"));
     storages.firn.set_outflow(file.Require(file.Float(), "Qfirn"));
