@@ -54,17 +54,19 @@ SoilModel::SoilModel(RunContext& run, ModuleSection& section, const ParameterTab
     SetRunoff(index, subbasins_[index].baseflow + subbasins_[index].interflow, run.time.start);
   }
   if (storage_file_.read_switch != 0) {
-    ReadSoilSection(storage_file_.path, zoning_.list, subbasins_, flow_times_);
-    if (settings_.has_delayed_baseflow) ReadDelayedBaseflow();
+    const std::string& path = storage_file_.path;
+    const std::string text = ReadStorageText(path);
+    ReadSoilSection(text, path, zoning_.list, subbasins_, flow_times_);
+    if (settings_.has_delayed_baseflow) ReadDelayedBaseflow(text);
   }
   cells_.emplace(SoilCells::Parts{zoning_, inputs_, grids_, flow_times_, statistics_});
 }
 
 /// A file of an earlier release, or of a run with another method, has no delayed baseflow: the
 /// store then starts from its table row.
-void SoilModel::ReadDelayedBaseflow() {
+void SoilModel::ReadDelayedBaseflow(std::string_view text) {
   const std::string& path = storage_file_.path;
-  if (!ReadDelayedBaseflowSection(ReadStorageText(path), path, zoning_.list, subbasins_)) {
+  if (!ReadDelayedBaseflowSection(text, path, zoning_.list, subbasins_)) {
     fmt::print(run().out,
                "no section [delayed_baseflow] in {}: the delayed baseflow starts from QBBini\n",
                path);

@@ -54,7 +54,7 @@ class SoilModel : public ProcessModule {
  private:
   std::vector<SoilSubbasin> ReadSubbasins(SectionReader& section) const;
   void CheckGlacierSubbasins() const;
-  void ReadDelayedBaseflow();
+  void ReadDelayedBaseflow(std::string_view text);
   /// The start of a store in mm or as a share, from a cell and the parameters of its subbasin.
   using StartValue = std::function<float(Cell, const SoilParameters&)>;
   /// The grid of the storage file when the run reads one, else `start_value` on every cell.

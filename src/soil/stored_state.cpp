@@ -119,9 +119,8 @@ std::string WithoutSoilSections(std::string_view text) {
 
 }  // namespace
 
-void ReadSoilSection(const std::string& path, const ZoneList& list,
+void ReadSoilSection(std::string_view text, const std::string& path, const ZoneList& list,
                      std::span<SoilSubbasin> subbasins, FlowTimes& flow_times) {
-  const std::string text = ReadStorageText(path);
   StateReader file(text, path, kSoilSection);
   CheckParameters(file, list, subbasins);
   for (int index = 0; index < list.size(); ++index) {

@@ -14,7 +14,8 @@
 
 namespace zoravi {
 
-void ReadSoilSection(const std::string& path, const ZoneList& list,
+/// Reads the first soil section of the storage content file `text`, read from `path`.
+void ReadSoilSection(std::string_view text, const std::string& path, const ZoneList& list,
                      std::span<SoilSubbasin> subbasins, FlowTimes& flow_times);
 
 /// The outflows of the delayed baseflow of every subbasin at the end of the last step.
